@@ -1,0 +1,20 @@
+# Install rules, the exported CMake package (find_package(Wisp3)) and the pkg-config file.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS Wisp3 WispPlatform wisp_options EXPORT Wisp3Targets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/wisp3
+        PATTERN README.md EXCLUDE)
+install(EXPORT Wisp3Targets NAMESPACE Wisp3:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Wisp3)
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/Wisp3Config.cmake.in
+    ${PROJECT_BINARY_DIR}/Wisp3Config.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Wisp3)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/Wisp3ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/Wisp3Config.cmake ${PROJECT_BINARY_DIR}/Wisp3ConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Wisp3)
+
+configure_file(${PROJECT_SOURCE_DIR}/cmake/wisp3.pc.in ${PROJECT_BINARY_DIR}/wisp3.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/wisp3.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

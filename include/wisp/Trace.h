@@ -1,0 +1,107 @@
+// The trace entry points: simple, class and method-scope traces, the control area manager and
+// the enablement test that every entry point makes first.
+#ifndef WISP_TRACE_H
+#define WISP_TRACE_H
+
+#include <wisp/Protocol.h>
+
+#include <atomic>
+
+typedef int32_t WispCategory;
+typedef uint32_t WispEvent;
+
+// Maps the shared control area for the life of the library. CAM, the one instance, is built by
+// the library's static initialisation and points at a block in which nobody listens whenever
+// no area is mapped (before mapping, after a failure, after static teardown), so the trace
+// path never needs a null test.
+class WispAreaManager {
+public:
+    WispAreaManager();
+    ~WispAreaManager();
+    WispAreaManager(const WispAreaManager&) = delete;
+    WispAreaManager& operator=(const WispAreaManager&) = delete;
+
+    std::atomic<wisp::ControlBlock*> data;
+    int32_t area;
+};
+
+extern WispAreaManager CAM;
+
+// True when a trace of this category and event is wanted now. A relaxed load is enough: the
+// viewer's changes need no ordering with anything else, and a trace that races with a change
+// may use the old value or the new one.
+inline bool WispIsEnabled(WispCategory category, WispEvent event) {
+    const wisp::ControlBlock* block = CAM.data.load(std::memory_order_relaxed);
+    if (__builtin_expect(block->port.load(std::memory_order_relaxed) < 0, 1)) return false;
+    if (static_cast<uint32_t>(category) >= static_cast<uint32_t>(wisp::kCategoryCount))
+        return false;
+    return (block->masks[category].load(std::memory_order_relaxed) & event) != 0;
+}
+
+// Sends the record, file, method and a printf-formatted description (at most 1023 characters).
+void TraceSimple(WispCategory category, WispEvent event, unsigned long line, const char* file,
+                 const char* method, const char* format, ...)
+    __attribute__((format(printf, 6, 7)));
+
+// Sends the record, file and method alone.
+void TraceClass(WispCategory category, WispEvent event, unsigned long line, const char* file,
+                const char* method);
+
+// A scope that traces the entry into a method (event 64, also printed to standard output)
+// and, when it ends, the exit (event 128) with the elapsed time as its description.
+class TraceMethod {
+public:
+    TraceMethod(WispCategory category, unsigned long line, const char* file, const char* method,
+                const char* format, ...) __attribute__((format(printf, 6, 7)));
+    ~TraceMethod();
+    TraceMethod(const TraceMethod&) = delete;
+    TraceMethod& operator=(const TraceMethod&) = delete;
+
+private:
+    int64_t start;
+    WispCategory category;
+    uint32_t line;
+    const char* method;
+    const char* file;
+};
+
+namespace wisp {
+// The exit description of a method scope for an elapsed time in microseconds: ".000250",
+// "1.500000", "1:00.000000", "1:02:05.000042". The buffer holds at least 32 bytes.
+void FormatElapsed(char* buffer, int64_t elapsedMicroseconds);
+}  // namespace wisp
+
+// Convenience macros: they supply the line, file and function, and make the enablement test
+// inline before any call, so that a disabled trace evaluates none of its arguments.
+#define WISP_FUNCTION __PRETTY_FUNCTION__
+#define WISP_CONCAT_INNER(a, b) a##b
+#define WISP_CONCAT(a, b) WISP_CONCAT_INNER(a, b)
+
+#define WISP_TRACE(category, event, ...)                                                  \
+    do {                                                                                  \
+        if (WispIsEnabled((category), (event)))                                           \
+            TraceSimple((category), (event), __LINE__, __FILE__, WISP_FUNCTION, __VA_ARGS__); \
+    } while (0)
+
+#define WISP_TRACE_CLASS(category, event)                                          \
+    do {                                                                           \
+        if (WispIsEnabled((category), (event)))                                    \
+            TraceClass((category), (event), __LINE__, __FILE__, WISP_FUNCTION);    \
+    } while (0)
+
+#define WISP_TRACE_OBJECT(category, event, object, description)                           \
+    do {                                                                                  \
+        if (WispIsEnabled((category), (event)))                                           \
+            TraceObject((category), (event), __LINE__, __FILE__, WISP_FUNCTION, (object), \
+                        (description));                                                   \
+    } while (0)
+
+// Declares a scope object for the rest of the enclosing block. The description's arguments
+// are evaluated only when the entry trace is wanted.
+#define WISP_TRACE_METHOD(category, ...)                                                       \
+    TraceMethod WISP_CONCAT(wispMethodScope, __LINE__) =                                       \
+        WispIsEnabled((category), wisp::kMethodEntryEvent)                                     \
+            ? TraceMethod((category), __LINE__, __FILE__, WISP_FUNCTION, __VA_ARGS__)          \
+            : TraceMethod((category), __LINE__, __FILE__, WISP_FUNCTION, nullptr)
+
+#endif  // WISP_TRACE_H

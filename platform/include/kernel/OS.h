@@ -1,0 +1,143 @@
+// The kernel kit: areas, ports, threads and teams, atomic operations, time and the debugger.
+#ifndef _OS_H
+#define _OS_H
+
+#include <SupportDefs.h>
+
+typedef int32 area_id;
+typedef int32 port_id;
+typedef int32 sem_id;
+typedef int32 thread_id;
+typedef int32 team_id;
+
+#define B_OS_NAME_LENGTH 32
+#define B_PAGE_SIZE 4096
+#define B_INFINITE_TIMEOUT (9223372036854775807LL)
+
+// Flags of the blocking calls (read_port_etc, write_port_etc, ...).
+enum {
+    B_CAN_INTERRUPT = 0x01,
+    B_CHECK_PERMISSION = 0x04,
+    B_KILL_CAN_INTERRUPT = 0x20,
+    B_RELATIVE_TIMEOUT = 0x8,
+    B_ABSOLUTE_TIMEOUT = 0x10,
+    B_TIMEOUT = B_RELATIVE_TIMEOUT
+};
+
+// Areas.
+enum {
+    B_ANY_ADDRESS = 0,
+    B_EXACT_ADDRESS = 1,
+    B_BASE_ADDRESS = 2,
+    B_CLONE_ADDRESS = 3,
+    B_ANY_KERNEL_ADDRESS = 4
+};
+enum { B_NO_LOCK = 0, B_LAZY_LOCK = 1, B_FULL_LOCK = 2, B_CONTIGUOUS = 3, B_LOMEM = 4 };
+enum { B_READ_AREA = 1, B_WRITE_AREA = 2 };
+
+typedef struct area_info {
+    area_id area;
+    char name[B_OS_NAME_LENGTH];
+    size_t size;
+    uint32 lock;
+    uint32 protection;
+    team_id team;
+    uint32 ram_size;
+    uint32 copy_count;
+    uint32 in_count;
+    uint32 out_count;
+    void* address;
+} area_info;
+
+// Areas are named blocks of shared memory. An area made by create_area can be found by its
+// name from every process of the same user (and namespace, see WispNamespace.h).
+area_id create_area(const char* name, void** startAddress, uint32 addressSpec, size_t size,
+                    uint32 lock, uint32 protection);
+area_id clone_area(const char* name, void** destAddress, uint32 addressSpec, uint32 protection,
+                   area_id source);
+area_id find_area(const char* name);
+status_t delete_area(area_id id);
+status_t get_area_info(area_id id, area_info* info);
+
+// Ports: message queues that any process of the user can write to and the creator reads.
+typedef struct port_info {
+    port_id port;
+    team_id team;
+    char name[B_OS_NAME_LENGTH];
+    int32 capacity;
+    int32 queue_count;
+    int32 total_count;
+} port_info;
+
+port_id create_port(int32 capacity, const char* name);
+status_t delete_port(port_id port);
+status_t write_port(port_id port, int32 code, const void* buffer, size_t bufferSize);
+status_t write_port_etc(port_id port, int32 code, const void* buffer, size_t bufferSize,
+                        uint32 flags, bigtime_t timeout);
+ssize_t read_port(port_id port, int32* code, void* buffer, size_t bufferSize);
+ssize_t read_port_etc(port_id port, int32* code, void* buffer, size_t bufferSize, uint32 flags,
+                      bigtime_t timeout);
+ssize_t port_buffer_size(port_id port);
+ssize_t port_buffer_size_etc(port_id port, uint32 flags, bigtime_t timeout);
+status_t get_port_info(port_id port, port_info* info);
+
+// Threads and teams. A team is a process; thread ids are the kernel's thread ids.
+typedef enum {
+    B_THREAD_RUNNING = 1,
+    B_THREAD_READY,
+    B_THREAD_RECEIVING,
+    B_THREAD_ASLEEP,
+    B_THREAD_SUSPENDED,
+    B_THREAD_WAITING
+} thread_state;
+
+typedef struct thread_info {
+    thread_id thread;
+    team_id team;
+    char name[B_OS_NAME_LENGTH];
+    thread_state state;
+    int32 priority;
+    sem_id sem;
+    bigtime_t user_time;
+    bigtime_t kernel_time;
+    void* stack_base;
+    void* stack_end;
+} thread_info;
+
+typedef int32 (*thread_func)(void*);
+
+// find_thread(NULL) is the calling thread; a name looks among this team's threads.
+thread_id find_thread(const char* name);
+status_t get_thread_info(thread_id thread, thread_info* info);
+thread_id spawn_thread(thread_func function, const char* name, int32 priority, void* data);
+status_t resume_thread(thread_id thread);
+status_t wait_for_thread(thread_id thread, status_t* exitValue);
+status_t snooze(bigtime_t microseconds);
+
+enum {
+    B_LOW_PRIORITY = 5,
+    B_NORMAL_PRIORITY = 10,
+    B_DISPLAY_PRIORITY = 15,
+    B_URGENT_DISPLAY_PRIORITY = 20,
+    B_REAL_TIME_DISPLAY_PRIORITY = 100,
+    B_URGENT_PRIORITY = 110,
+    B_REAL_TIME_PRIORITY = 120
+};
+
+// Atomic operations; each returns the previous value.
+int32 atomic_add(vint32* value, int32 addValue);
+int32 atomic_or(vint32* value, int32 orValue);
+int32 atomic_and(vint32* value, int32 andValue);
+int32 atomic_set(vint32* value, int32 newValue);
+int32 atomic_get(vint32* value);
+
+// Time: the wall clock and a monotonic clock, both in microseconds.
+bigtime_t real_time_clock_usecs(void);
+uint32 real_time_clock(void);
+bigtime_t system_time(void);
+
+// Writes the message to standard error and stops in the debugger (SIGTRAP); when resumed,
+// the caller goes on.
+void debugger(const char* message);
+
+#endif  // _OS_H

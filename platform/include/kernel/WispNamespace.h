@@ -1,0 +1,24 @@
+// Private names of this platform layer on Linux. Areas and ports of one user live in a
+// namespace chosen by the environment variable WISP_NAMESPACE (unset or empty: the default),
+// so that tests running in parallel, and a person's own viewer, never see each other.
+#ifndef _WISP_NAMESPACE_H
+#define _WISP_NAMESPACE_H
+
+#include <SupportDefs.h>
+
+// The namespace in force now, as read from the environment ("" for the default).
+const char* wisp_namespace(void);
+
+// The per-user runtime directory of the namespace that holds the port sockets, created with
+// mode 0700 when missing; NULL when it exists but is not the user's own private directory.
+const char* wisp_runtime_directory(void);
+
+// Removes the shared memory object behind a named area of the current namespace, so that the
+// next create_area of that name starts afresh. Mappings that exist stay valid.
+status_t remove_area_name(const char* name);
+
+// Removes the runtime directory of the current namespace with every socket left in it (tests
+// clean up their namespaces with this).
+status_t remove_runtime_directory(void);
+
+#endif  // _WISP_NAMESPACE_H

@@ -1,0 +1,51 @@
+// The control area manager: maps "Wisp Data Exchange" when the library loads.
+#include <OS.h>
+#include <wisp/Trace.h>
+
+namespace {
+// The block the trace path reads whenever no area is mapped: nobody listens.
+wisp::ControlBlock gNoViewer = {{0}, {wisp::kNoPort}, {}};
+
+// How often to look for the winner's area after losing the race to create it.
+constexpr int kCreateRaceRetries = 50;
+}  // namespace
+
+// Constructed by the library's static initialisation, before any trace can run.
+WispAreaManager CAM;
+
+WispAreaManager::WispAreaManager() : data(&gNoViewer), area(0) {
+    for (int attempt = 0; attempt < kCreateRaceRetries; attempt++) {
+        void* address = nullptr;
+        area_id found = find_area(wisp::kAreaName);
+        if (found >= 0) {
+            area_id clone = clone_area(wisp::kAreaName, &address, B_ANY_ADDRESS,
+                                       B_READ_AREA | B_WRITE_AREA, found);
+            if (clone < 0) break;  // a foreign or broken area: behave as with no viewer
+            area = clone;
+            auto* block = static_cast<wisp::ControlBlock*>(address);
+            block->refCount.fetch_add(1, std::memory_order_relaxed);
+            data.store(block, std::memory_order_release);
+            return;
+        }
+        area_id created = create_area(wisp::kAreaName, &address, B_ANY_ADDRESS, wisp::kAreaSize,
+                                      B_NO_LOCK, B_READ_AREA | B_WRITE_AREA);
+        if (created >= 0) {
+            area = created;
+            auto* block = static_cast<wisp::ControlBlock*>(address);
+            wisp::InitializeControlBlock(block);
+            data.store(block, std::memory_order_release);
+            return;
+        }
+        // Another application created the area between our find and create (creation is
+        // exclusive): map the winner's area on the next round.
+        if (created != B_FILE_EXISTS) break;
+        snooze(1000);
+    }
+}
+
+WispAreaManager::~WispAreaManager() {
+    // Traces after the library's teardown (from other destructors, or threads still running
+    // at exit) must read a valid block: point them at "nobody listens" before unmapping.
+    wisp::ControlBlock* block = data.exchange(&gNoViewer, std::memory_order_acq_rel);
+    if (block != &gNoViewer) delete_area(area);
+}
