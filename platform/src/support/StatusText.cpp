@@ -38,7 +38,7 @@ constexpr StatusText kStatusTexts[] = {
     {B_NO_MORE_SEMS, "No more semaphores"},
     {B_BAD_THREAD_ID, "Bad thread ID"},
     {B_NO_MORE_THREADS, "No more threads"},
-    {B_BAD_THREAD_STATE, "Thread is inappropriate state"},
+    {B_BAD_THREAD_STATE, "Thread is in an inappropriate state"},
     {B_BAD_TEAM_ID, "Operation on invalid team"},
     {B_NO_MORE_TEAMS, "No more teams"},
     {B_BAD_PORT_ID, "Bad port ID"},
