@@ -5,7 +5,6 @@
 #define WISP_ENUMS_H
 
 #include <Accelerant.h>
-#include <AppInfo.h>
 #include <ByteOrder.h>
 #include <CpuTypes.h>
 #include <DeviceDefs.h>
@@ -21,7 +20,6 @@
 #include <MediaEnums.h>
 #include <MidiDefs.h>
 #include <OS.h>
-#include <PropertyInfo.h>
 #include <QueryDefs.h>
 #include <String.h>
 #include <TranslationErrors.h>
@@ -64,7 +62,6 @@
     X(data_bits, data_bits)                                             \
     X(data_rate, data_rate)                                             \
     X(query_op, query_op)                                               \
-    X(value_kind, value_kind)                                           \
     X(cpu_types, cpu_type)                                              \
     X(thread_state, thread_state)                                       \
     X(icon_size, icon_size)                                             \
@@ -127,7 +124,6 @@ void Inspect_Struct_display_mode(BString& out, display_mode* mode, long indent,
                                  const char* prefix);
 void Inspect_Struct_accelerant_device_info(BString& out, accelerant_device_info* info,
                                            long indent, const char* prefix);
-void Inspect_Struct_app_info(BString& out, app_info* info, long indent, const char* prefix);
 void Inspect_Struct_entry_ref(BString& out, entry_ref* ref, long indent, const char* prefix);
 void Inspect_Struct_version_info(BString& out, version_info* info, long indent,
                                  const char* prefix);

@@ -8,14 +8,10 @@
 namespace {
 
 using wisp::Discipline;
-using wisp::FlagName;
 using wisp::Frame;
 using wisp::HeaderKind;
-using wisp::Named;
 using wisp::NullLine;
 
-constexpr Frame kAppInfoFrame{"app_info", HeaderKind::kStruct, NullLine::kFullStop,
-                              Discipline::kHeaderFirst};
 constexpr Frame kEntryRefFrame{"entry_ref", HeaderKind::kStruct, NullLine::kFullStop,
                                Discipline::kHeaderFirst};
 constexpr Frame kVersionInfoFrame{"version_info", HeaderKind::kStruct, NullLine::kFullStop,
@@ -23,37 +19,7 @@ constexpr Frame kVersionInfoFrame{"version_info", HeaderKind::kStruct, NullLine:
 constexpr Frame kRgbColorFrame{"rgb_color", HeaderKind::kStruct, NullLine::kFullStop,
                                Discipline::kHeaderFirst};
 
-// The launch kind, flags & B_LAUNCH_MASK; the kind 3 has no name.
-constexpr Named<uint32> kLaunchKinds[] = {
-    {B_SINGLE_LAUNCH, "B_SINGLE_LAUNCH,"},
-    {B_MULTIPLE_LAUNCH, "B_MULTIPLE_LAUNCH,"},
-    {B_EXCLUSIVE_LAUNCH, "B_EXCLUSIVE_LAUNCH,"},
-};
-
-constexpr FlagName kAppFlags[] = {
-    {B_BACKGROUND_APP, "B_BACKGROUND_APP,"},
-    {B_ARGV_ONLY, "B_ARGV_ONLY,"},
-};
-
 }  // namespace
-
-void Inspect_Struct_app_info(BString& out, app_info* info, long indent, const char* prefix) {
-    if (!wisp::BeginInspection(out, kAppInfoFrame, info, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
-    wisp::AppendProperty(out, in, "thread= ", info->thread);
-    wisp::AppendProperty(out, in, "team= ", info->team);
-    wisp::AppendProperty(out, in, "port= ", info->port);
-
-    // No comma after the bracket: with no name written, the comma removed is the header's.
-    out << in << "flags= (" << info->flags << ") ";
-    const char* launch = wisp::FindName(kLaunchKinds, info->flags & B_LAUNCH_MASK);
-    if (launch != nullptr) out << launch;
-    wisp::AppendFlagNames(out, info->flags, kAppFlags);
-    wisp::EndFlagList(out);
-
-    Inspect_Struct_entry_ref(out, &info->ref, indent + 1, "ref: ");
-    wisp::AppendTextField(out, in, "signature= ", info->signature);
-}
 
 void Inspect_Struct_entry_ref(BString& out, entry_ref* ref, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kEntryRefFrame, ref, indent, prefix)) return;
