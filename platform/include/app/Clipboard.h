@@ -13,7 +13,7 @@ class BMessage;
 namespace app_internal {
 class RecursiveLock;
 struct SharedClipboard;
-}
+}  // namespace app_internal
 
 // Work on the data only while the clipboard is locked: Lock() also brings in the data of a
 // commit made since (through this or another BClipboard of the name). Data() is NULL for a

@@ -39,11 +39,11 @@ public:
 
     // Adds up to maxCount entry_refs to the "refs" field of refList, the most recent first,
     // after what the message already holds. A signature limits the list to what that
-    // application added. The file type is not looked at: every document matches it.
+    // application added. The file type is not looked at: every document matches it. (The
+    // platform's overload with a list of file types is left out: beside it, the common call
+    // GetRecentDocuments(&refs, 10, NULL, NULL) would be ambiguous.)
     void GetRecentDocuments(BMessage* refList, int32 maxCount, const char* fileType = NULL,
                             const char* signature = NULL) const;
-    void GetRecentDocuments(BMessage* refList, int32 maxCount, const char* fileTypes[],
-                            int32 fileTypesCount, const char* signature = NULL) const;
     void GetRecentFolders(BMessage* refList, int32 maxCount, const char* signature = NULL) const;
 
     // Moves the entry to the front of the list (adding it when new), for signature or, when

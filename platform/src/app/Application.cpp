@@ -1,12 +1,10 @@
 // BApplication: be_app, the application's record, the window list and the loop on the
 // caller's thread.
 #include <Application.h>
-
 #include <Clipboard.h>
 #include <Message.h>
 #include <MessageRunner.h>
 #include <Roster.h>
-
 #include <limits.h>
 #include <stdio.h>
 #include <string.h>

@@ -1,7 +1,6 @@
 // BClipboard: a local data message, and the clipboard of its name shared in the process.
-#include <Clipboard.h>
-
 #include <Application.h>
+#include <Clipboard.h>
 #include <Message.h>
 
 #include <algorithm>
@@ -116,7 +115,8 @@ status_t BClipboard::Commit(bool failIfChanged) {
         watchers = fShared->watchers;
     }
     BMessage changed(B_CLIPBOARD_CHANGED);
-    for (const BMessenger& watcher : watchers) watcher.SendMessage(&changed, static_cast<BHandler*>(NULL), 0);
+    for (const BMessenger& watcher : watchers)
+        watcher.SendMessage(&changed, static_cast<BHandler*>(NULL), 0);
     return B_OK;
 }
 

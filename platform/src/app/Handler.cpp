@@ -1,10 +1,8 @@
 // BHandler: name, looper, next handler and filters.
 #include <Handler.h>
-
 #include <Looper.h>
 #include <Message.h>
 #include <MessageFilter.h>
-
 #include <stdlib.h>
 #include <string.h>
 

@@ -1,13 +1,10 @@
 // BInvoker: an owned message, a messenger, a reply handler and a timeout.
 #include <Invoker.h>
-
 #include <Message.h>
 
-BInvoker::BInvoker()
-    : fMessage(NULL), fReplyTo(NULL), fTimeout(B_INFINITE_TIMEOUT) {}
+BInvoker::BInvoker() : fMessage(NULL), fReplyTo(NULL), fTimeout(B_INFINITE_TIMEOUT) {}
 
-BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
-    : BInvoker() {
+BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper) : BInvoker() {
     SetMessage(message);
     SetTarget(handler, looper);
 }

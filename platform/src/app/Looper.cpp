@@ -1,10 +1,8 @@
 // BLooper: the lock, the handler list, the port and queue, and the message loop.
 #include <Looper.h>
-
 #include <Message.h>
 #include <MessageFilter.h>
 #include <MessageQueue.h>
-
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
@@ -26,9 +24,9 @@
 
 using app_internal::CurrentThread;
 using app_internal::LooperPort;
-using app_internal::LooperRegistry::LockOf;
 using app_internal::PostedMessage;
 using app_internal::RecursiveLock;
+using app_internal::LooperRegistry::LockOf;
 
 namespace {
 
@@ -357,8 +355,10 @@ void BLooper::Quit() { StopLoop(true); }
 void BLooper::StopLoop(bool deleteLooper) {
     Data& d = *fData;
     if (!IsLocked()) {
-        fprintf(stderr, "ERROR - you must Lock a looper before calling Quit(), team=%d, "
-                        "looper=%s\n", static_cast<int>(Team()), Name() != NULL ? Name() : "unnamed");
+        fprintf(stderr,
+                "ERROR - you must Lock a looper before calling Quit(), team=%d, "
+                "looper=%s\n",
+                static_cast<int>(Team()), Name() != NULL ? Name() : "unnamed");
         if (!Lock()) return;
     }
     if (!d.runCalled) {

@@ -13,8 +13,8 @@ namespace app_internal {
 LooperPort::LooperPort(BLooper* looper, int32 capacity)
     : fCapacity(capacity > 0 ? static_cast<size_t>(capacity) : 1), fLooper(looper) {}
 
-status_t LooperPort::Post(const BMessage& message, BHandler* target, uint64 token,
-                          bool preferred, bigtime_t timeout) {
+status_t LooperPort::Post(const BMessage& message, BHandler* target, uint64 token, bool preferred,
+                          bigtime_t timeout) {
     std::unique_ptr<BMessage> copy(new PostedMessage(message, target, token, preferred));
     return Push(std::move(copy), false, timeout);
 }

@@ -1,7 +1,6 @@
 // BMessageQueue: a deque of owned messages behind a recursive lock.
-#include <MessageQueue.h>
-
 #include <Message.h>
+#include <MessageQueue.h>
 
 #include <algorithm>
 

@@ -1,8 +1,6 @@
 // BMessageRunner: one timer thread per runner, sleeping on a condition until the next send.
-#include <MessageRunner.h>
-
 #include <Message.h>
-
+#include <MessageRunner.h>
 #include <pthread.h>
 
 #include <chrono>
@@ -50,7 +48,8 @@ void BMessageRunner::Timer::Loop() {
         if (remaining > 0 && --remaining == 0) finished = true;
         const Clock::time_point now = Clock::now();
         next += std::chrono::microseconds(interval);
-        if (next <= now) next = now + std::chrono::microseconds(interval);  // no bursts after a stall
+        if (next <= now)
+            next = now + std::chrono::microseconds(interval);  // no bursts after a stall
 
         BMessage copy(message);
         guard.unlock();

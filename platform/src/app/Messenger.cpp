@@ -1,12 +1,10 @@
 // BMessenger: a looper's port plus the handler (by pointer and token) it is meant for.
-#include <Messenger.h>
-
 #include <AppInfo.h>
 #include <Application.h>
 #include <Handler.h>
 #include <Looper.h>
 #include <Message.h>
-
+#include <Messenger.h>
 #include <strings.h>
 
 #include "app/LooperPort.h"
@@ -84,9 +82,7 @@ BHandler* BMessenger::Target(BLooper** looper) const {
     return handler;
 }
 
-bool BMessenger::LockTarget() const {
-    return LockTargetWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
-}
+bool BMessenger::LockTarget() const { return LockTargetWithTimeout(B_INFINITE_TIMEOUT) == B_OK; }
 
 status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const {
     BLooper* looper = NULL;

@@ -7,10 +7,8 @@
 //   value:    name, usage, value, kind, extra_data.
 //   text:     length then the bytes, no terminator; length 0xffffffff stands for NULL.
 //   list:     count (at most 10) then the codes.
-#include <PropertyInfo.h>
-
 #include <Message.h>
-
+#include <PropertyInfo.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -352,7 +350,8 @@ void BPropertyInfo::PrintToStream() const {
         const property_info& p = fPropInfo[i];
         printf("%-10s ", p.name);
         std::string commands, specifiers, types;
-        for (int32 k = 0; k < ListLength(p.commands); k++) commands += CodeText(p.commands[k]) + " ";
+        for (int32 k = 0; k < ListLength(p.commands); k++)
+            commands += CodeText(p.commands[k]) + " ";
         for (int32 k = 0; k < ListLength(p.specifiers); k++) {
             specifiers += std::to_string(p.specifiers[k]) + " ";
         }

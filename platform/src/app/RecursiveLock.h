@@ -27,10 +27,10 @@ public:
     // are dropped. Used when the object that the lock protects goes away.
     void Close();
 
-    bool IsLocked() const;         // true only for the owning thread
-    thread_id Owner() const;       // -1 when free
-    int32 CountLocks() const;      // the owner's depth, 0 when free
-    int32 CountRequests() const;   // the owner (when held) plus every waiting thread
+    bool IsLocked() const;        // true only for the owning thread
+    thread_id Owner() const;      // -1 when free
+    int32 CountLocks() const;     // the owner's depth, 0 when free
+    int32 CountRequests() const;  // the owner (when held) plus every waiting thread
     int32 CountWaiters() const;
 
 private:

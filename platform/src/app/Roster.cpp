@@ -1,10 +1,8 @@
 // BRoster: be_app as the one running application, and in-memory recent entry lists.
-#include <Roster.h>
-
 #include <Application.h>
 #include <Message.h>
+#include <Roster.h>
 #include <TypeConstants.h>
-
 #include <strings.h>
 
 #include <algorithm>
@@ -140,11 +138,6 @@ status_t BRoster::GetRunningAppInfo(team_id team, app_info* info) const {
 status_t BRoster::GetActiveAppInfo(app_info* info) const { return RunningAppInfo(info); }
 
 void BRoster::GetRecentDocuments(BMessage* refList, int32 maxCount, const char*,
-                                 const char* signature) const {
-    RecentDocuments().Get(refList, maxCount, signature);
-}
-
-void BRoster::GetRecentDocuments(BMessage* refList, int32 maxCount, const char*[], int32,
                                  const char* signature) const {
     RecentDocuments().Get(refList, maxCount, signature);
 }

@@ -3,7 +3,6 @@
 #define APP_THREAD_IDS_H
 
 #include <OS.h>
-
 #include <unistd.h>
 
 namespace app_internal {
