@@ -128,11 +128,11 @@ void BApplication::MessageReceived(BMessage* message) { BLooper::MessageReceived
 void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
     if (handler != this) return BLooper::DispatchMessage(message, handler);
     switch (message->what) {
-        case B_READY_TO_RUN:
+        case app_internal::kReadyToRun:
             ReadyToRun();
             fLaunching = false;
             break;
-        case B_ARGV_RECEIVED: {
+        case app_internal::kArgvReceived: {
             std::vector<char*> argv;
             const char* argument;
             while (message->FindString("argv", argv.size(), &argument) == B_OK) {
@@ -145,16 +145,16 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
             }
             break;
         }
-        case B_REFS_RECEIVED:
+        case app_internal::kRefsReceived:
             RefsReceived(message);
             break;
-        case B_ABOUT_REQUESTED:
+        case app_internal::kAboutRequested:
             AboutRequested();
             break;
-        case B_PULSE:
+        case app_internal::kPulse:
             Pulse();
             break;
-        case B_APP_ACTIVATED: {
+        case app_internal::kAppActivated: {
             bool active = true;
             message->FindBool("active", &active);
             AppActivated(active);
@@ -221,7 +221,7 @@ status_t BApplication::GetAppInfo(app_info* info) const {
 void BApplication::SetPulseRate(bigtime_t rate) {
     fPulseRunner.reset();
     if (rate <= 0) return;
-    BMessage pulse(B_PULSE);
+    BMessage pulse(app_internal::kPulse);
     fPulseRunner.reset(new BMessageRunner(BMessenger(NULL, this), &pulse, rate));
 }
 

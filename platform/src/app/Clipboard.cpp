@@ -114,7 +114,7 @@ status_t BClipboard::Commit(bool failIfChanged) {
         fShared->source = be_app_messenger;
         watchers = fShared->watchers;
     }
-    BMessage changed(B_CLIPBOARD_CHANGED);
+    BMessage changed(app_internal::kClipboardChanged);
     for (const BMessenger& watcher : watchers)
         watcher.SendMessage(&changed, static_cast<BHandler*>(NULL), 0);
     return B_OK;

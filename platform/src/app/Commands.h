@@ -1,27 +1,22 @@
-// The command codes that the application kit's own code sends and answers.
+// The command codes that the application kit's own code sends and answers, under names of
+// its own so that they do not depend on which public header defines them.
 #ifndef APP_COMMANDS_H
 #define APP_COMMANDS_H
 
 #include <SupportDefs.h>
 
-#if __has_include(<AppDefs.h>)
-#include <AppDefs.h>
-#else
-enum {
-    B_ABOUT_REQUESTED = '_ABR',
-    B_APP_ACTIVATED = '_ACT',
-    B_ARGV_RECEIVED = '_ARG',
-    B_PULSE = '_PUL',
-    B_QUIT_REQUESTED = '_QRQ',
-    B_READY_TO_RUN = '_RTR',
-    B_REFS_RECEIVED = '_RRC',
-    B_CLIPBOARD_CHANGED = 'CLCH',
-    B_GET_PROPERTY = 'PGET',
-};
-#endif
-
 namespace app_internal {
 
+constexpr uint32 kAboutRequested = '_ABR';
+constexpr uint32 kAppActivated = '_ACT';
+constexpr uint32 kArgvReceived = '_ARG';
+constexpr uint32 kPulse = '_PUL';
+constexpr uint32 kQuitRequested = '_QRQ';
+constexpr uint32 kReadyToRun = '_RTR';
+constexpr uint32 kRefsReceived = '_RRC';
+constexpr uint32 kClipboardChanged = 'CLCH';
+constexpr uint32 kCountProperties = 'PCNT';
+constexpr uint32 kGetProperty = 'PGET';
 // The platform's private request that makes a looper's own thread quit.
 constexpr uint32 kQuitCommand = '_QIT';
 

@@ -84,7 +84,7 @@ struct BLooper::Data {
 
     BMessage* current = NULL;
     std::atomic<thread_id> thread{-1};
-    bool runCalled = false;
+    std::atomic<bool> runCalled{false};
     std::atomic<bool> terminating{false};
     std::thread loopThread;
 };
@@ -141,7 +141,7 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler*) {
 }
 
 void BLooper::DispatchMessage(BMessage* message, BHandler* handler) {
-    if (message->what == B_QUIT_REQUESTED && handler == this) {
+    if (message->what == app_internal::kQuitRequested && handler == this) {
         if (QuitRequested()) Quit();
         return;
     }

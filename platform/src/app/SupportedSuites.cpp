@@ -16,18 +16,17 @@ constexpr uint32 kDirectSpecifier = 1;
 constexpr uint32 kIndexSpecifier = 2;
 constexpr uint32 kReverseIndexSpecifier = 3;
 constexpr uint32 kNameSpecifier = 6;
-constexpr uint32 kCountProperties = 'PCNT';
 
 property_info kHandlerProperties[] = {
-    {"Suites", {B_GET_PROPERTY}, {kDirectSpecifier}, NULL, 0, {B_STRING_TYPE}, {}, {}},
-    {"Messenger", {B_GET_PROPERTY}, {kDirectSpecifier}, NULL, 0, {B_MESSENGER_TYPE}, {}, {}},
-    {"InternalName", {B_GET_PROPERTY}, {kDirectSpecifier}, NULL, 0, {B_STRING_TYPE}, {}, {}},
+    {"Suites", {kGetProperty}, {kDirectSpecifier}, NULL, 0, {B_STRING_TYPE}, {}, {}},
+    {"Messenger", {kGetProperty}, {kDirectSpecifier}, NULL, 0, {B_MESSENGER_TYPE}, {}, {}},
+    {"InternalName", {kGetProperty}, {kDirectSpecifier}, NULL, 0, {B_STRING_TYPE}, {}, {}},
     {},
 };
 
 property_info kLooperProperties[] = {
     {"Handler", {}, {kIndexSpecifier, kReverseIndexSpecifier}, NULL, 0, {}, {}, {}},
-    {"Handlers", {B_GET_PROPERTY}, {kDirectSpecifier}, NULL, 0, {B_MESSENGER_TYPE}, {}, {}},
+    {"Handlers", {kGetProperty}, {kDirectSpecifier}, NULL, 0, {B_MESSENGER_TYPE}, {}, {}},
     {"Handler", {kCountProperties}, {kDirectSpecifier}, NULL, 0, {B_INT32_TYPE}, {}, {}},
     {},
 };
@@ -35,7 +34,7 @@ property_info kLooperProperties[] = {
 property_info kApplicationProperties[] = {
     {"Window", {}, {kIndexSpecifier, kReverseIndexSpecifier, kNameSpecifier}, NULL, 0, {}, {}, {}},
     {"Window", {kCountProperties}, {kDirectSpecifier}, NULL, 0, {B_INT32_TYPE}, {}, {}},
-    {"Name", {B_GET_PROPERTY}, {kDirectSpecifier}, NULL, 0, {B_STRING_TYPE}, {}, {}},
+    {"Name", {kGetProperty}, {kDirectSpecifier}, NULL, 0, {B_STRING_TYPE}, {}, {}},
     {},
 };
 
