@@ -20,12 +20,17 @@ uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
     Team& team = found->second;
     uint32_t number = static_cast<uint32_t>(sequence);
     uint32_t ahead = number - team.next;
-    bool behind = ahead >= 0x80000000u;
-    if (isNew || (behind && IsRestart(number, team.next - number))) {
+    if (isNew) {
         // What a team sent before this viewer listened went elsewhere and is not lost.
         team.next = number + 1;
-        team.received.clear();
         return 0;
+    }
+    bool behind = ahead >= 0x80000000u;
+    if (behind && IsRestart(number, team.next - number)) {
+        // The gaps the old process left will never be filled now.
+        uint32_t lost = Advance(team, static_cast<uint32_t>(team.received.size()), now);
+        team.next = number + 1;
+        return lost;
     }
     if (behind) return 0;  // a late trace, or one already declared lost
 
