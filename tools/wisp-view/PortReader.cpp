@@ -11,7 +11,9 @@ constexpr size_t kInitialBufferSize = 64 * 1024;
 PortReader::PortReader(port_id port) : fPort(port), fBuffer(kInitialBufferSize) {}
 
 status_t PortReader::Read(bigtime_t timeout) {
-    ssize_t size = port_buffer_size_etc(fPort, B_RELATIVE_TIMEOUT, timeout);
+    // B_CAN_INTERRUPT: a signal ends the wait, so that Ctrl-C and the command's end are seen
+    // at once rather than at the end of the wait.
+    ssize_t size = port_buffer_size_etc(fPort, B_RELATIVE_TIMEOUT | B_CAN_INTERRUPT, timeout);
     if (size < 0) return static_cast<status_t>(size);
     if (static_cast<size_t>(size) > fBuffer.size()) fBuffer.resize(static_cast<size_t>(size));
     ssize_t read = read_port_etc(fPort, &fCode, fBuffer.data(), fBuffer.size(),
