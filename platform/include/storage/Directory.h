@@ -64,8 +64,8 @@ protected:
 
 private:
     status_t OpenDirectory(int dirFd, const char* path);
-    // The next directory record other than "." and ".."; nullptr at the end, with *status
-    // B_ENTRY_NOT_FOUND, or on a read error with its status.
+    // The next directory record other than "." and ".."; nullptr at the end with *status
+    // B_OK, or with the status of a read error (B_ENTRY_NOT_FOUND: the directory is gone).
     struct dirent* NextRecord(status_t* status);
     status_t CurrentPath(std::string* path) const;
 

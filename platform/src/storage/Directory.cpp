@@ -222,8 +222,13 @@ struct dirent* BDirectory::NextRecord(status_t* status) {
         errno = 0;
         struct dirent* record = readdir(fDirStream);
         if (record == nullptr) {
-            // Linux reports a directory removed under an open stream as ENOENT.
             *status = errno == 0 ? B_OK : LastErrorStatus();
+            // glibc turns the kernel's ENOENT for a removed directory into a plain end; a
+            // removed directory has no links left.
+            struct stat st;
+            if (*status == B_OK && fstat(dirfd(fDirStream), &st) == 0 && st.st_nlink == 0) {
+                *status = B_ENTRY_NOT_FOUND;
+            }
             return nullptr;
         }
         if (!IsDotOrDotDot(record->d_name)) {
