@@ -1,0 +1,316 @@
+// BMessage: fields of typed items, and the typed Add/Find shorthands over AddData/FindData.
+#include <Entry.h>
+#include <Message.h>
+#include <Rect.h>
+
+#include <string.h>
+
+#include "app/MessageData.h"
+
+BMessage::Data::Field* BMessage::Data::Find(const char* name) {
+    for (Field& field : fields) {
+        if (field.name == name) return &field;
+    }
+    return nullptr;
+}
+
+const BMessage::Data::Field* BMessage::Data::Find(const char* name) const {
+    return const_cast<Data*>(this)->Find(name);
+}
+
+BMessage::BMessage() : what(0) {}
+
+BMessage::BMessage(uint32 what) : what(what) {}
+
+BMessage::BMessage(const BMessage& other) : what(other.what) {
+    if (other.fData) fData = std::make_unique<Data>(*other.fData);
+}
+
+BMessage::~BMessage() = default;
+
+BMessage& BMessage::operator=(const BMessage& other) {
+    if (this != &other) {
+        what = other.what;
+        fData = other.fData ? std::make_unique<Data>(*other.fData) : nullptr;
+    }
+    return *this;
+}
+
+status_t BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFound,
+                           type_code* typeFound, int32* countFound) const {
+    if (index < 0) return B_BAD_INDEX;
+    bool anyOfType = false;
+    if (fData) {
+        int32 seen = 0;
+        for (Data::Field& field : fData->fields) {
+            if (typeRequested != B_ANY_TYPE && field.type != typeRequested) continue;
+            anyOfType = true;
+            if (seen++ != index) continue;
+            if (nameFound) *nameFound = field.name.data();
+            if (typeFound) *typeFound = field.type;
+            if (countFound) *countFound = static_cast<int32>(field.items.size());
+            return B_OK;
+        }
+    }
+    return anyOfType || typeRequested == B_ANY_TYPE ? B_BAD_INDEX : B_BAD_TYPE;
+}
+
+status_t BMessage::GetInfo(const char* name, type_code* typeFound, int32* countFound) const {
+    const Data::Field* field = name && fData ? fData->Find(name) : nullptr;
+    if (field == nullptr) return name ? B_NAME_NOT_FOUND : B_BAD_VALUE;
+    if (typeFound) *typeFound = field->type;
+    if (countFound) *countFound = static_cast<int32>(field->items.size());
+    return B_OK;
+}
+
+status_t BMessage::GetInfo(const char* name, type_code* typeFound, bool* fixedSize) const {
+    const Data::Field* field = name && fData ? fData->Find(name) : nullptr;
+    if (field == nullptr) return name ? B_NAME_NOT_FOUND : B_BAD_VALUE;
+    if (typeFound) *typeFound = field->type;
+    if (fixedSize) *fixedSize = field->fixedSize;
+    return B_OK;
+}
+
+int32 BMessage::CountNames(type_code type) const {
+    int32 count = 0;
+    if (fData) {
+        for (const Data::Field& field : fData->fields) {
+            if (type == B_ANY_TYPE || field.type == type) count++;
+        }
+    }
+    return count;
+}
+
+bool BMessage::IsEmpty() const { return !fData || fData->fields.empty(); }
+
+bool BMessage::HasData(const char* name, type_code type, int32 index) const {
+    const void* data = nullptr;
+    ssize_t size = 0;
+    return FindData(name, type, index, &data, &size) == B_OK;
+}
+
+status_t BMessage::MakeEmpty() {
+    fData.reset();
+    return B_OK;
+}
+
+status_t BMessage::RemoveName(const char* name) {
+    if (name == nullptr) return B_BAD_VALUE;
+    Data::Field* field = fData ? fData->Find(name) : nullptr;
+    if (field == nullptr) return B_NAME_NOT_FOUND;
+    fData->fields.erase(fData->fields.begin() + (field - fData->fields.data()));
+    return B_OK;
+}
+
+status_t BMessage::RemoveData(const char* name, int32 index) {
+    if (name == nullptr || index < 0) return B_BAD_VALUE;
+    Data::Field* field = fData ? fData->Find(name) : nullptr;
+    if (field == nullptr) return B_NAME_NOT_FOUND;
+    if (index >= static_cast<int32>(field->items.size())) return B_BAD_INDEX;
+    field->items.erase(field->items.begin() + index);
+    if (field->items.empty()) return RemoveName(name);
+    return B_OK;
+}
+
+status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
+                           bool isFixedSize, int32 /*count: a capacity hint only*/) {
+    if (name == nullptr || type == B_ANY_TYPE || numBytes < 0 ||
+        (data == nullptr && numBytes > 0)) {
+        return B_BAD_VALUE;
+    }
+    if (!fData) fData = std::make_unique<Data>();
+    Data::Field* field = fData->Find(name);
+    if (field == nullptr) {
+        fData->fields.push_back(Data::Field{name, type, isFixedSize, {}});
+        field = &fData->fields.back();
+    } else if (field->type != type) {
+        return B_BAD_TYPE;
+    }
+    field->items.emplace_back(static_cast<const char*>(data), static_cast<size_t>(numBytes));
+    return B_OK;
+}
+
+status_t BMessage::FindData(const char* name, type_code type, int32 index, const void** data,
+                            ssize_t* numBytes) const {
+    if (name == nullptr || data == nullptr || numBytes == nullptr) return B_BAD_VALUE;
+    const Data::Field* field = fData ? fData->Find(name) : nullptr;
+    if (field == nullptr) return B_NAME_NOT_FOUND;
+    if (type != B_ANY_TYPE && field->type != type) return B_BAD_TYPE;
+    if (index < 0 || index >= static_cast<int32>(field->items.size())) return B_BAD_INDEX;
+    const std::string& item = field->items[static_cast<size_t>(index)];
+    *data = item.data();
+    *numBytes = static_cast<ssize_t>(item.size());
+    return B_OK;
+}
+
+status_t BMessage::FindData(const char* name, type_code type, const void** data,
+                            ssize_t* numBytes) const {
+    return FindData(name, type, 0, data, numBytes);
+}
+
+namespace {
+
+// A value of a fixed-size type is found only when its item has exactly that size.
+template <typename T>
+status_t FindValue(const BMessage& message, const char* name, type_code type, int32 index,
+                   T* value) {
+    if (value == nullptr) return B_BAD_VALUE;
+    const void* data = nullptr;
+    ssize_t size = 0;
+    status_t status = message.FindData(name, type, index, &data, &size);
+    if (status != B_OK) return status;
+    if (size != static_cast<ssize_t>(sizeof(T))) return B_MISMATCHED_VALUES;
+    memcpy(value, data, sizeof(T));
+    return B_OK;
+}
+
+// A flattened entry_ref item: device (4 bytes), directory (8 bytes), then the name and a zero.
+constexpr size_t kRefHeaderSize = sizeof(int32) + sizeof(int64);
+
+}  // namespace
+
+#define WISP_MESSAGE_VALUE_TYPE(Suffix, Type, Code)                                        \
+    status_t BMessage::Add##Suffix(const char* name, Type value) {                          \
+        return AddData(name, Code, &value, sizeof(value), true, 1);                         \
+    }                                                                                       \
+    status_t BMessage::Find##Suffix(const char* name, int32 index, Type* value) const {     \
+        return FindValue(*this, name, Code, index, value);                                  \
+    }                                                                                       \
+    status_t BMessage::Find##Suffix(const char* name, Type* value) const {                  \
+        return FindValue(*this, name, Code, 0, value);                                      \
+    }
+
+WISP_MESSAGE_VALUE_TYPE(Int8, int8, B_INT8_TYPE)
+WISP_MESSAGE_VALUE_TYPE(UInt8, uint8, B_UINT8_TYPE)
+WISP_MESSAGE_VALUE_TYPE(Int16, int16, B_INT16_TYPE)
+WISP_MESSAGE_VALUE_TYPE(UInt16, uint16, B_UINT16_TYPE)
+WISP_MESSAGE_VALUE_TYPE(Int32, int32, B_INT32_TYPE)
+WISP_MESSAGE_VALUE_TYPE(UInt32, uint32, B_UINT32_TYPE)
+WISP_MESSAGE_VALUE_TYPE(Int64, int64, B_INT64_TYPE)
+WISP_MESSAGE_VALUE_TYPE(UInt64, uint64, B_UINT64_TYPE)
+WISP_MESSAGE_VALUE_TYPE(Float, float, B_FLOAT_TYPE)
+WISP_MESSAGE_VALUE_TYPE(Double, double, B_DOUBLE_TYPE)
+WISP_MESSAGE_VALUE_TYPE(Point, BPoint, B_POINT_TYPE)
+WISP_MESSAGE_VALUE_TYPE(Rect, BRect, B_RECT_TYPE)
+#undef WISP_MESSAGE_VALUE_TYPE
+
+// Booleans are stored as one byte, whatever the size of bool.
+status_t BMessage::AddBool(const char* name, bool value) {
+    uint8 byte = value ? 1 : 0;
+    return AddData(name, B_BOOL_TYPE, &byte, 1, true, 1);
+}
+
+status_t BMessage::FindBool(const char* name, int32 index, bool* value) const {
+    uint8 byte = 0;
+    status_t status = FindValue(*this, name, B_BOOL_TYPE, index, &byte);
+    if (status == B_OK && value) *value = byte != 0;
+    return value ? status : B_BAD_VALUE;
+}
+
+status_t BMessage::FindBool(const char* name, bool* value) const {
+    return FindBool(name, 0, value);
+}
+
+status_t BMessage::AddPointer(const char* name, const void* pointer) {
+    return AddData(name, B_POINTER_TYPE, &pointer, sizeof(pointer), true, 1);
+}
+
+status_t BMessage::FindPointer(const char* name, int32 index, void** pointer) const {
+    return FindValue(*this, name, B_POINTER_TYPE, index, pointer);
+}
+
+status_t BMessage::FindPointer(const char* name, void** pointer) const {
+    return FindPointer(name, 0, pointer);
+}
+
+status_t BMessage::AddString(const char* name, const char* text) {
+    if (text == nullptr) return B_BAD_VALUE;
+    return AddData(name, B_STRING_TYPE, text, static_cast<ssize_t>(strlen(text)) + 1, false, 1);
+}
+
+status_t BMessage::AddString(const char* name, const BString& text) {
+    return AddData(name, B_STRING_TYPE, text.String(), text.Length() + 1, false, 1);
+}
+
+status_t BMessage::FindString(const char* name, int32 index, const char** text) const {
+    if (text == nullptr) return B_BAD_VALUE;
+    const void* data = nullptr;
+    ssize_t size = 0;
+    status_t status = FindData(name, B_STRING_TYPE, index, &data, &size);
+    if (status != B_OK) return status;
+    // A string item must end in its terminating zero, or callers would read past it.
+    if (size < 1 || static_cast<const char*>(data)[size - 1] != '\0') return B_BAD_VALUE;
+    *text = static_cast<const char*>(data);
+    return B_OK;
+}
+
+status_t BMessage::FindString(const char* name, const char** text) const {
+    return FindString(name, 0, text);
+}
+
+status_t BMessage::FindString(const char* name, int32 index, BString* text) const {
+    const char* found = nullptr;
+    if (text == nullptr) return B_BAD_VALUE;
+    status_t status = FindString(name, index, &found);
+    if (status == B_OK) text->SetTo(found);
+    return status;
+}
+
+status_t BMessage::FindString(const char* name, BString* text) const {
+    return FindString(name, 0, text);
+}
+
+status_t BMessage::AddMessage(const char* name, const BMessage* message) {
+    if (message == nullptr) return B_BAD_VALUE;
+    std::string flat(static_cast<size_t>(message->FlattenedSize()), '\0');
+    status_t status = message->Flatten(flat.data(), static_cast<ssize_t>(flat.size()));
+    if (status != B_OK) return status;
+    return AddData(name, B_MESSAGE_TYPE, flat.data(), static_cast<ssize_t>(flat.size()), false, 1);
+}
+
+status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message) const {
+    if (message == nullptr) return B_BAD_VALUE;
+    const void* data = nullptr;
+    ssize_t size = 0;
+    status_t status = FindData(name, B_MESSAGE_TYPE, index, &data, &size);
+    if (status != B_OK) return status;
+    return message->Unflatten(static_cast<const char*>(data), size);
+}
+
+status_t BMessage::FindMessage(const char* name, BMessage* message) const {
+    return FindMessage(name, 0, message);
+}
+
+status_t BMessage::AddRef(const char* name, const entry_ref* ref) {
+    if (ref == nullptr) return B_BAD_VALUE;
+    std::string flat(kRefHeaderSize, '\0');
+    memcpy(flat.data(), &ref->device, sizeof(int32));
+    memcpy(flat.data() + sizeof(int32), &ref->directory, sizeof(int64));
+    if (ref->name) flat.append(ref->name);
+    flat.push_back('\0');
+    return AddData(name, B_REF_TYPE, flat.data(), static_cast<ssize_t>(flat.size()), false, 1);
+}
+
+status_t BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const {
+    if (ref == nullptr) return B_BAD_VALUE;
+    const void* data = nullptr;
+    ssize_t size = 0;
+    status_t status = FindData(name, B_REF_TYPE, index, &data, &size);
+    if (status != B_OK) return status;
+    const char* bytes = static_cast<const char*>(data);
+    if (size < static_cast<ssize_t>(kRefHeaderSize) + 1 || bytes[size - 1] != '\0') {
+        return B_BAD_VALUE;
+    }
+    int32 device;
+    int64 directory;
+    memcpy(&device, bytes, sizeof(device));
+    memcpy(&directory, bytes + sizeof(int32), sizeof(directory));
+    const char* leaf = bytes + kRefHeaderSize;
+    ref->device = device;
+    ref->directory = directory;
+    return ref->set_name(*leaf ? leaf : nullptr);
+}
+
+status_t BMessage::FindRef(const char* name, entry_ref* ref) const {
+    return FindRef(name, 0, ref);
+}

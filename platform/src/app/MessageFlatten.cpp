@@ -1,0 +1,143 @@
+// The flattened form of a BMessage (docs/wire-format.md): everything little-endian,
+//   magic "WMSG", version 1, what, field count,
+//   per field: type code, flags (bit 0: fixed size), name length, name bytes, item count,
+//              per item: size, bytes.
+// Unflatten reads untrusted bytes: every length is checked against what remains.
+#include <Message.h>
+
+#include <string.h>
+
+#include <string_view>
+#include <unordered_set>
+
+#include "app/MessageData.h"
+
+namespace {
+
+constexpr uint32 kMagic = 0x47534D57;  // "WMSG" in memory order
+constexpr uint32 kVersion = 1;
+constexpr uint32 kFixedSizeFlag = 1;
+constexpr size_t kWord = sizeof(uint32);
+// Names longer than this are refused when reading, so a hostile length cannot ask for more.
+constexpr uint32 kMaxNameLength = 65535;
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the wire format is little-endian and written with memcpy");
+
+class Writer {
+public:
+    explicit Writer(char* out) : fOut(out) {}
+    void Word(uint32 value) { Bytes(&value, kWord); }
+    void Bytes(const void* data, size_t size) {
+        if (size) memcpy(fOut, data, size);
+        fOut += size;
+    }
+
+private:
+    char* fOut;
+};
+
+class Reader {
+public:
+    Reader(const char* in, size_t size) : fIn(in), fLeft(size) {}
+    bool Word(uint32* value) { return Bytes(value, kWord); }
+    bool Bytes(void* out, size_t size) {
+        if (size > fLeft) return false;
+        if (size) memcpy(out, fIn, size);
+        Skip(size);
+        return true;
+    }
+    // Points at the next size bytes without copying them.
+    const char* Take(size_t size) {
+        if (size > fLeft) return nullptr;
+        const char* at = fIn;
+        Skip(size);
+        return at;
+    }
+    size_t Left() const { return fLeft; }
+
+private:
+    void Skip(size_t size) {
+        fIn += size;
+        fLeft -= size;
+    }
+    const char* fIn;
+    size_t fLeft;
+};
+
+}  // namespace
+
+ssize_t BMessage::FlattenedSize() const {
+    size_t size = 4 * kWord;
+    if (fData) {
+        for (const Data::Field& field : fData->fields) {
+            size += 4 * kWord + field.name.size();
+            for (const std::string& item : field.items) size += kWord + item.size();
+        }
+    }
+    return static_cast<ssize_t>(size);
+}
+
+status_t BMessage::Flatten(char* buffer, ssize_t size) const {
+    if (buffer == nullptr || size < FlattenedSize()) return B_BAD_VALUE;
+    Writer out(buffer);
+    out.Word(kMagic);
+    out.Word(kVersion);
+    out.Word(what);
+    out.Word(fData ? static_cast<uint32>(fData->fields.size()) : 0);
+    if (!fData) return B_OK;
+    for (const Data::Field& field : fData->fields) {
+        out.Word(field.type);
+        out.Word(field.fixedSize ? kFixedSizeFlag : 0);
+        out.Word(static_cast<uint32>(field.name.size()));
+        out.Bytes(field.name.data(), field.name.size());
+        out.Word(static_cast<uint32>(field.items.size()));
+        for (const std::string& item : field.items) {
+            out.Word(static_cast<uint32>(item.size()));
+            out.Bytes(item.data(), item.size());
+        }
+    }
+    return B_OK;
+}
+
+status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
+    MakeEmpty();
+    what = 0;
+    if (buffer == nullptr || size < 0) return B_BAD_VALUE;
+    Reader in(buffer, static_cast<size_t>(size));
+    uint32 magic, version, newWhat, fieldCount;
+    if (!in.Word(&magic) || !in.Word(&version) || !in.Word(&newWhat) || !in.Word(&fieldCount)) {
+        return B_BAD_VALUE;
+    }
+    if (magic != kMagic || version != kVersion) return B_BAD_VALUE;
+    // Each field takes at least four words, so a count larger than that is a lie.
+    if (fieldCount > in.Left() / (4 * kWord)) return B_BAD_VALUE;
+
+    auto data = std::make_unique<Data>();
+    data->fields.reserve(fieldCount);
+    std::unordered_set<std::string_view> names;  // views into the buffer, which outlives them
+    for (uint32 i = 0; i < fieldCount; i++) {
+        uint32 type, flags, nameLength, itemCount;
+        if (!in.Word(&type) || !in.Word(&flags) || !in.Word(&nameLength)) return B_BAD_VALUE;
+        if (nameLength > kMaxNameLength) return B_BAD_VALUE;
+        const char* name = in.Take(nameLength);
+        if (name == nullptr || memchr(name, '\0', nameLength) != nullptr) return B_BAD_VALUE;
+        if (!in.Word(&itemCount) || itemCount > in.Left() / kWord) return B_BAD_VALUE;
+        if (type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return B_BAD_VALUE;
+
+        if (!names.emplace(name, nameLength).second) return B_BAD_VALUE;  // names are unique
+        Data::Field field{std::string(name, nameLength), type, (flags & kFixedSizeFlag) != 0, {}};
+        field.items.reserve(itemCount);
+        for (uint32 j = 0; j < itemCount; j++) {
+            uint32 itemSize;
+            const char* item = in.Word(&itemSize) ? in.Take(itemSize) : nullptr;
+            if (item == nullptr) return B_BAD_VALUE;
+            field.items.emplace_back(item, itemSize);
+        }
+        data->fields.push_back(std::move(field));
+    }
+    if (in.Left() != 0) return B_BAD_VALUE;  // trailing bytes: not one of our messages
+    what = newWhat;
+    if (!data->fields.empty()) fData = std::move(data);
+    return B_OK;
+}

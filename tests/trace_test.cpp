@@ -1,0 +1,377 @@
+// The trace path end to end: this test is the viewer, the library sends through a real port.
+#include <Wisp.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/Process.h"
+#include "support/TraceReceiver.h"
+
+namespace {
+
+using wisp_test::ReceivedTrace;
+using wisp_test::TraceReceiver;
+
+const std::vector<std::string> kDescriptionLast = {"P", "F", "M", "X", "D"};
+const std::vector<std::string> kDetailsLast = {"P", "F", "M", "D", "X"};
+
+// Every field of a trace message is one item of the right type.
+void ExpectWellFormed(const ReceivedTrace& trace) {
+    EXPECT_EQ(trace.code, wisp::kTraceMessageCode);
+    EXPECT_EQ(trace.message.what, 0u);
+    for (const std::string& name : trace.fieldNames) {
+        type_code type = 0;
+        int32 count = 0;
+        ASSERT_EQ(trace.message.GetInfo(name.c_str(), &type, &count), B_OK);
+        EXPECT_EQ(type, name == "P" ? static_cast<type_code>(B_RAW_TYPE)
+                                    : static_cast<type_code>(B_STRING_TYPE))
+            << name;
+        EXPECT_EQ(count, 1) << name;
+    }
+    const void* data = nullptr;
+    ssize_t size = 0;
+    ASSERT_EQ(trace.message.FindData("P", B_RAW_TYPE, &data, &size), B_OK);
+    EXPECT_EQ(size, 32);
+}
+
+TEST(TraceSimpleTest, SendsRecordAndTextsInOrder) {
+    TraceReceiver viewer;
+    viewer.SetMask(3, 1);
+    bigtime_t before = real_time_clock_usecs();
+    TraceSimple(3, 1, 42, "file.cpp", "Class::Method", "value %d of %s", 7, "seven");
+    bigtime_t after = real_time_clock_usecs();
+
+    ReceivedTrace trace;
+    ASSERT_TRUE(viewer.Receive(&trace));
+    ExpectWellFormed(trace);
+    EXPECT_EQ(trace.fieldNames, kDetailsLast);
+    EXPECT_EQ(trace.file, "file.cpp");
+    EXPECT_EQ(trace.method, "Class::Method");
+    EXPECT_EQ(trace.description, "value 7 of seven");
+    EXPECT_EQ(trace.details, "");
+
+    // The record, field by field at its offsets.
+    const void* data = nullptr;
+    ssize_t size = 0;
+    ASSERT_EQ(trace.message.FindData("P", B_RAW_TYPE, &data, &size), B_OK);
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    auto word = [&](size_t offset) {
+        uint32_t value;
+        memcpy(&value, bytes + offset, 4);
+        return value;
+    };
+    EXPECT_EQ(word(0), 3u);
+    EXPECT_EQ(word(4), 1u);
+    EXPECT_EQ(static_cast<int32>(word(8)), find_thread(nullptr));
+    EXPECT_EQ(static_cast<int32>(word(8)), static_cast<int32>(gettid()));
+    EXPECT_EQ(static_cast<int32>(word(12)), static_cast<int32>(getpid()));
+    int64_t time = static_cast<int64_t>(word(16)) | static_cast<int64_t>(word(20)) << 32;
+    EXPECT_GE(time, before);
+    EXPECT_LE(time, after);
+    EXPECT_EQ(word(24), 42u);
+    EXPECT_EQ(word(28), 1u);
+}
+
+TEST(TraceSimpleTest, OnlyWantedTracesAreSentAndDrawNumbers) {
+    TraceReceiver viewer;
+    viewer.SetMask(3, 1);
+    TraceSimple(3, 2, 1, "f", "m", "unwanted event");
+    TraceSimple(4, 1, 1, "f", "m", "unwanted category");
+    TraceSimple(3, 1, 1, "f", "m", "first");
+    TraceSimple(3, 3, 1, "f", "m", "second");  // any common bit is enough
+    viewer.Block()->port.store(wisp::kNoPort);
+    TraceSimple(3, 1, 1, "f", "m", "nobody listens");
+    viewer.Block()->port.store(viewer.Port());
+    TraceSimple(3, 1, 1, "f", "m", "third");
+
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 3u);
+    const char* descriptions[] = {"first", "second", "third"};
+    for (size_t i = 0; i < traces.size(); i++) {
+        EXPECT_EQ(traces[i].description, descriptions[i]);
+        EXPECT_EQ(traces[i].record.sequence, static_cast<int32>(i + 1));
+    }
+}
+
+TEST(TraceSimpleTest, DescriptionIsCutAt1023AndNullTextsAreEmpty) {
+    TraceReceiver viewer;
+    viewer.SetMask(0, ~0u);
+    std::string longText(1500, 'x');
+    TraceSimple(0, 1, 1, "f", "m", "%s", longText.c_str());
+    TraceSimple(0, 1, 1, "f", "m", nullptr);
+    TraceSimple(0, 1, 1, nullptr, nullptr, "%s", "null file and method");
+    BString details("details");
+    wisp::FingerPrint record = {};
+    GatherDataAndSend(&record, "f", "m", nullptr, details);
+
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 4u);
+    EXPECT_EQ(traces[0].description, std::string(1023, 'x'));
+    EXPECT_EQ(traces[1].description, "");
+    EXPECT_EQ(traces[2].file, "");
+    EXPECT_EQ(traces[2].method, "");
+    EXPECT_EQ(traces[3].fieldNames, kDetailsLast);
+    EXPECT_EQ(traces[3].description, "");
+    EXPECT_EQ(traces[3].details, "details");
+}
+
+TEST(TraceClassTest, SendsEmptyDescriptionAndDetails) {
+    TraceReceiver viewer;
+    viewer.SetMask(9, 4);
+    TraceClass(9, 4, 11, "window.cpp", "MyWindow::FrameResized");
+    TraceClass(9, 4, 12, "window.cpp", "no colon in this method text");
+    TraceClass(9, 8, 13, "window.cpp", "unwanted");
+
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 2u);
+    ExpectWellFormed(traces[0]);
+    EXPECT_EQ(traces[0].fieldNames, kDetailsLast);
+    EXPECT_EQ(traces[0].file, "window.cpp");
+    EXPECT_EQ(traces[0].method, "MyWindow::FrameResized");
+    EXPECT_EQ(traces[0].description, "");
+    EXPECT_EQ(traces[0].details, "");
+    EXPECT_EQ(traces[0].record.line, 11u);
+    EXPECT_EQ(traces[1].method, "no colon in this method text");
+}
+
+TEST(TraceMethodTest, ElapsedTexts) {
+    struct Case {
+        int64_t micros;
+        const char* text;
+    } cases[] = {
+        {0, ".000000"},
+        {42, ".000042"},
+        {250, ".000250"},
+        {1500000, "1.500000"},
+        {59999999, "59.999999"},
+        {60000000, "1:00.000000"},
+        {123500000, "2:03.500000"},
+        {3725000042LL, "1:02:05.000042"},
+        {-1500000, "-1.-500000"},
+        {-42, ".-00042"},
+        {-3725000042LL, "-1:-2:-5.-00042"},
+        {INT64_C(7730941132799999999), "2147483647:59:59.999999"},
+    };
+    for (const Case& c : cases) {
+        char text[32];
+        wisp::FormatElapsed(text, c.micros);
+        EXPECT_STREQ(text, c.text) << c.micros;
+        EXPECT_LE(strlen(text), 27u);
+    }
+}
+
+TEST(TraceMethodTest, EntryAndExitFollowTheirOwnBits) {
+    struct Case {
+        uint32 mask;
+        bool entry;
+        bool exit;
+    } cases[] = {{64, true, false}, {128, false, true}, {192, true, true}, {1, false, false}};
+    for (const Case& c : cases) {
+        TraceReceiver viewer;
+        viewer.SetMask(5, c.mask);
+        testing::internal::CaptureStdout();
+        {
+            TraceMethod scope(5, 77, "scope.cpp", "Demo::Run", "entering %s", "Run");
+            usleep(2000);
+        }
+        std::string printed = testing::internal::GetCapturedStdout();
+        std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+        ASSERT_EQ(traces.size(), (c.entry ? 1u : 0u) + (c.exit ? 1u : 0u)) << c.mask;
+        size_t next = 0;
+        if (c.entry) {
+            const ReceivedTrace& entry = traces[next++];
+            ExpectWellFormed(entry);
+            EXPECT_EQ(entry.fieldNames, kDescriptionLast);
+            EXPECT_EQ(entry.record.event, 64u);
+            EXPECT_EQ(entry.record.line, 77u);
+            EXPECT_EQ(entry.description, "entering Run");
+            EXPECT_EQ(entry.details, "");
+            EXPECT_NE(printed.find("entering Run"), std::string::npos) << printed;
+        } else {
+            EXPECT_EQ(printed, "");
+        }
+        if (c.exit) {
+            const ReceivedTrace& exit = traces[next++];
+            ExpectWellFormed(exit);
+            EXPECT_EQ(exit.fieldNames, kDetailsLast);
+            EXPECT_EQ(exit.record.event, 128u);
+            EXPECT_EQ(exit.file, "scope.cpp");
+            EXPECT_EQ(exit.method, "Demo::Run");
+            EXPECT_EQ(exit.details, "");
+            if (c.entry) {
+                char expected[32];
+                wisp::FormatElapsed(expected, exit.record.time - traces[0].record.time);
+                EXPECT_EQ(exit.description, expected);
+            }
+            EXPECT_EQ(exit.description.front(), '.');  // a couple of milliseconds
+        }
+    }
+}
+
+TEST(TraceMethodTest, MacrosSupplyTheSourceAndSkipArgumentsWhenOff) {
+    TraceReceiver viewer;
+    int evaluated = 0;
+    auto count = [&] { return ++evaluated; };
+    WISP_TRACE(6, 1, "%d", count());
+    WISP_TRACE_CLASS(6, 1);
+    { WISP_TRACE_METHOD(6, "%d", count()); }
+    EXPECT_EQ(evaluated, 0);
+    EXPECT_TRUE(viewer.ReceiveAll(50000).empty());
+
+    viewer.SetMask(6, ~0u);
+    testing::internal::CaptureStdout();
+    WISP_TRACE(6, 1, "%d", count());
+    WISP_TRACE_CLASS(6, 1);
+    { WISP_TRACE_METHOD(6, "%d", count()); }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(evaluated, 2);
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 4u);
+    EXPECT_EQ(traces[0].description, "1");
+    EXPECT_NE(traces[0].file.find("trace_test.cpp"), std::string::npos);
+    EXPECT_NE(traces[0].method.find("TestBody"), std::string::npos);
+    EXPECT_GT(traces[0].record.line, 0u);
+    EXPECT_EQ(traces[2].description, "2");
+    EXPECT_EQ(traces[3].record.event, 128u);
+}
+
+TEST(TraceEnablementTest, CategoriesOutsideTheMasksAreNeverEnabled) {
+    TraceReceiver viewer;
+    viewer.SetAllMasks(~0u);
+    for (WispCategory category : {-1, 100, 101, INT_MAX, INT_MIN}) {
+        EXPECT_FALSE(WispIsEnabled(category, ~0u)) << category;
+        TraceSimple(category, ~0u, 1, "f", "m", "out of range");
+        TraceClass(category, ~0u, 1, "f", "m");
+        TraceMethod scope(category, 1, "f", "m", "out of range");
+    }
+    EXPECT_TRUE(WispIsEnabled(99, 1));
+    EXPECT_TRUE(viewer.ReceiveAll(50000).empty());
+}
+
+TEST(TraceConcurrencyTest, ThreadsGetDistinctConsecutiveNumbers) {
+    TraceReceiver viewer;
+    viewer.SetMask(1, 1);
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 250;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([] {
+            for (int i = 0; i < kPerThread; i++) TraceSimple(1, 1, 1, "f", "m", "%d", i);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), static_cast<size_t>(kThreads * kPerThread));
+    std::vector<int32> numbers;
+    std::vector<int32> threadIds;
+    for (const ReceivedTrace& trace : traces) {
+        numbers.push_back(trace.record.sequence);
+        threadIds.push_back(trace.record.thread);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 0; i < numbers.size(); i++) EXPECT_EQ(numbers[i], static_cast<int32>(i + 1));
+    std::sort(threadIds.begin(), threadIds.end());
+    EXPECT_EQ(std::unique(threadIds.begin(), threadIds.end()) - threadIds.begin(), kThreads);
+}
+
+TEST(TracePortTest, BurstWhileTheReaderIsBusyIsKept) {
+    TraceReceiver viewer;
+    viewer.SetMask(2, 1);
+    for (int i = 0; i < 1000; i++) TraceSimple(2, 1, 1, "burst.cpp", "Burst", "trace %d", i);
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 1000u);
+    for (int i = 0; i < 1000; i++) EXPECT_EQ(traces[i].record.sequence, i + 1);
+}
+
+TEST(TracePortTest, FullPortLosesTracesWithoutBlockingOrSignals) {
+    signal(SIGPIPE, SIG_DFL);  // a SIGPIPE would end the test
+    TraceReceiver viewer;
+    viewer.SetMask(2, 1);
+    constexpr int kSent = 200000;  // far more than the port holds
+    for (int i = 0; i < kSent; i++) TraceSimple(2, 1, 1, "full.cpp", "Full", "trace %d", i);
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    EXPECT_GT(traces.size(), 0u);
+    EXPECT_LT(traces.size(), static_cast<size_t>(kSent));
+
+    // The port still works once drained.
+    TraceSimple(2, 1, 1, "full.cpp", "Full", "after");
+    ReceivedTrace after;
+    ASSERT_TRUE(viewer.Receive(&after));
+    EXPECT_EQ(after.description, "after");
+}
+
+TEST(TracePortTest, PortIdThatNamesNoPortLosesTracesSilently) {
+    signal(SIGPIPE, SIG_DFL);
+    TraceReceiver viewer;
+    viewer.SetMask(2, 1);
+    viewer.Block()->port.store(0x7FFFFFF0);
+    for (int i = 0; i < 1000; i++) TraceSimple(2, 1, 1, "f", "m", "lost %d", i);
+    viewer.Block()->port.store(viewer.Port());
+    TraceSimple(2, 1, 1, "f", "m", "found");
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].description, "found");
+    EXPECT_EQ(traces[0].record.sequence, 1001);  // the lost traces did draw their numbers
+}
+
+TEST(TraceProcessTest, SecondProcessSharesTheAreaAndRaisesRefCount) {
+    TraceReceiver viewer;
+    EXPECT_EQ(viewer.Block()->refCount.load(), 1);
+    viewer.SetMask(8, 2);
+    wisp_test::ProcessResult probe =
+        wisp_test::RunProgram({wisp_test::TestProgram("trace_probe"), "simple", "8", "2", "3"});
+    EXPECT_EQ(probe.exitCode, 0);
+    EXPECT_EQ(probe.output, "enabled=1 refCount=2\n");
+    EXPECT_EQ(viewer.Block()->refCount.load(), 2);  // never decreased on unload
+
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 3u);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_NE(traces[i].record.team, static_cast<int32>(getpid()));
+        EXPECT_EQ(traces[i].record.sequence, i + 1);  // the probe's own counter
+        EXPECT_EQ(traces[i].description, std::to_string(i));
+    }
+}
+
+TEST(TraceProcessTest, ForkedChildTracesWithItsOwnIds) {
+    TraceReceiver viewer;
+    viewer.SetMask(1, 1);
+    TraceSimple(1, 1, 1, "f", "m", "parent");  // caches the parent's ids in this thread
+    pid_t child = fork();
+    if (child == 0) {
+        TraceSimple(1, 1, 1, "f", "m", "child");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[0].record.team, static_cast<int32>(getpid()));
+    EXPECT_EQ(traces[1].description, "child");
+    EXPECT_EQ(traces[1].record.team, static_cast<int32>(child));
+    EXPECT_EQ(traces[1].record.thread, static_cast<int32>(child));
+}
+
+TEST(TraceProcessTest, TracesDuringAndAfterTeardownAreSilent) {
+    TraceReceiver viewer;
+    viewer.SetMask(1, 1);
+    for (const char* mode : {"exit-while-tracing", "trace-after-teardown"}) {
+        wisp_test::ProcessResult probe =
+            wisp_test::RunProgram({wisp_test::TestProgram("trace_probe"), mode});
+        EXPECT_EQ(probe.signal, 0) << mode;
+        EXPECT_EQ(probe.exitCode, 0) << mode;
+    }
+    for (const ReceivedTrace& trace : viewer.ReceiveAll()) {
+        EXPECT_NE(trace.description, "after teardown");
+    }
+}
+
+}  // namespace
