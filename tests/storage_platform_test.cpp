@@ -1,9 +1,13 @@
 // The storage kit of the platform layer on the real file system: every test works in a
 // temporary directory of its own.
+#include <AppFileInfo.h>
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
+#include <Message.h>
+#include <MimeType.h>
 #include <Node.h>
+#include <NodeInfo.h>
 #include <Path.h>
 #include <String.h>
 #include <TypeConstants.h>
@@ -945,6 +949,406 @@ TEST_F(VolumeTest, MemoryFileSystemIsNotPersistent) {
     ASSERT_EQ(BEntry("/proc/self").GetVolume(&proc), B_OK);
     EXPECT_FALSE(proc.IsPersistent());
     EXPECT_FALSE(proc.IsShared());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Type information
+
+// The strings of one field of a message, in order.
+std::vector<std::string> Strings(const BMessage& message, const char* field) {
+    std::vector<std::string> texts;
+    const char* text = nullptr;
+    for (int32 i = 0; message.FindString(field, i, &text) == B_OK; i++) texts.push_back(text);
+    return texts;
+}
+
+// A type registry of the test's own, and a system database only where a test makes one.
+class TypeRegistryTest : public StorageTest {
+protected:
+    void SetUp() override {
+        StorageTest::SetUp();
+        setenv("WISP_MIME_DIR", At("registry").c_str(), 1);
+        setenv("WISP_SYSTEM_MIME_DIR", "", 1);
+    }
+
+    void TearDown() override {
+        unsetenv("WISP_MIME_DIR");
+        unsetenv("WISP_SYSTEM_MIME_DIR");
+        StorageTest::TearDown();
+    }
+};
+
+using NodeInfoTest = TypeRegistryTest;
+
+TEST_F(NodeInfoTest, TypeIsTheFreedesktopAttribute) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("doc");
+    BNode node(At("doc").c_str());
+    BNodeInfo info(&node);
+    ASSERT_EQ(info.InitCheck(), B_OK);
+    char type[B_MIME_TYPE_LENGTH];
+    EXPECT_EQ(info.GetType(type), B_ENTRY_NOT_FOUND);
+
+    ASSERT_EQ(info.SetType("text/plain"), B_OK);
+    char raw[32] = {};
+    EXPECT_EQ(getxattr(At("doc").c_str(), "user.mime_type", raw, sizeof(raw)), 10);
+    EXPECT_STREQ(raw, "text/plain");
+    ASSERT_EQ(info.GetType(type), B_OK);
+    EXPECT_STREQ(type, "text/plain");
+
+    // Set by another program of the desktop.
+    ASSERT_EQ(setxattr(At("doc").c_str(), "user.mime_type", "image/png", 9, 0), 0);
+    ASSERT_EQ(info.GetType(type), B_OK);
+    EXPECT_STREQ(type, "image/png");
+
+    EXPECT_EQ(info.SetType(std::string(B_MIME_TYPE_LENGTH, 'a').c_str()), B_BAD_VALUE);
+    EXPECT_EQ(info.SetType(nullptr), B_OK);
+    EXPECT_EQ(info.GetType(type), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(info.SetType(nullptr), B_OK);
+}
+
+TEST_F(NodeInfoTest, PreferredAppAndAppHint) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("doc");
+    MakeFile("editor");
+    BNode node(At("doc").c_str());
+    BNodeInfo info(&node);
+    char signature[B_MIME_TYPE_LENGTH];
+    EXPECT_EQ(info.GetPreferredApp(signature), B_ENTRY_NOT_FOUND);
+    ASSERT_EQ(info.SetPreferredApp("application/x-vnd.wisp-editor"), B_OK);
+    ASSERT_EQ(info.GetPreferredApp(signature), B_OK);
+    EXPECT_STREQ(signature, "application/x-vnd.wisp-editor");
+    EXPECT_EQ(info.SetPreferredApp("not a type"), B_BAD_VALUE);
+    EXPECT_EQ(info.GetPreferredApp(signature, static_cast<app_verb>(1)), B_BAD_VALUE);
+
+    entry_ref hint;
+    EXPECT_EQ(info.GetAppHint(&hint), B_ENTRY_NOT_FOUND);
+    entry_ref editor;
+    ASSERT_EQ(get_ref_for_path(At("editor").c_str(), &editor), B_OK);
+    ASSERT_EQ(info.SetAppHint(&editor), B_OK);
+    ASSERT_EQ(info.GetAppHint(&hint), B_OK);
+    EXPECT_TRUE(hint == editor);
+    EXPECT_EQ(info.SetAppHint(nullptr), B_OK);
+    EXPECT_EQ(info.GetAppHint(&hint), B_ENTRY_NOT_FOUND);
+}
+
+TEST_F(NodeInfoTest, InitCheckFollowsTheNode) {
+    BNodeInfo unset;
+    EXPECT_EQ(unset.InitCheck(), B_NO_INIT);
+    char type[B_MIME_TYPE_LENGTH];
+    EXPECT_EQ(unset.GetType(type), B_NO_INIT);
+    EXPECT_EQ(unset.SetTo(nullptr), B_BAD_VALUE);
+    BNode missing(At("missing").c_str());
+    EXPECT_EQ(unset.SetTo(&missing), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(unset.InitCheck(), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(unset.SetType("text/plain"), B_ENTRY_NOT_FOUND);
+}
+
+using AppFileInfoTest = TypeRegistryTest;
+
+TEST_F(AppFileInfoTest, FlagsSignatureTypesAndVersionsRoundTrip) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("app");
+    BFile file(At("app").c_str(), B_READ_WRITE);
+    BAppFileInfo info(&file);
+    ASSERT_EQ(info.InitCheck(), B_OK);
+
+    uint32 flags = 99;
+    EXPECT_EQ(info.GetAppFlags(&flags), B_ENTRY_NOT_FOUND);
+    ASSERT_EQ(info.SetAppFlags(B_MULTIPLE_LAUNCH | B_BACKGROUND_APP), B_OK);
+    ASSERT_EQ(info.GetAppFlags(&flags), B_OK);
+    EXPECT_EQ(flags, 0x5u);
+
+    char signature[B_MIME_TYPE_LENGTH];
+    EXPECT_EQ(info.GetSignature(signature), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(info.SetSignature("no signature"), B_BAD_VALUE);
+    ASSERT_EQ(info.SetSignature("application/x-vnd.wisp-app"), B_OK);
+    ASSERT_EQ(info.GetSignature(signature), B_OK);
+    EXPECT_STREQ(signature, "application/x-vnd.wisp-app");
+
+    BMessage types;
+    types.AddString("types", "text/plain");
+    types.AddString("types", "image");
+    ASSERT_EQ(info.SetSupportedTypes(&types), B_OK);
+    BMessage read;
+    ASSERT_EQ(info.GetSupportedTypes(&read), B_OK);
+    EXPECT_EQ(Strings(read, "types"), (std::vector<std::string>{"text/plain", "image"}));
+    EXPECT_TRUE(info.IsSupportedType("text/plain"));
+    EXPECT_TRUE(info.IsSupportedType("image/png"));
+    EXPECT_FALSE(info.IsSupportedType("text/html"));
+    BMimeType plain("text/plain"), png("image/png");
+    EXPECT_TRUE(info.Supports(&plain));
+    EXPECT_FALSE(info.Supports(&png));
+    // The registry now knows the application's types.
+    BMessage registered;
+    ASSERT_EQ(BMimeType("application/x-vnd.wisp-app").GetSupportedTypes(&registered), B_OK);
+    EXPECT_EQ(Strings(registered, "types"), Strings(types, "types"));
+
+    BMessage invalid;
+    invalid.AddString("types", "bad type");
+    EXPECT_EQ(info.SetSupportedTypes(&invalid), B_BAD_VALUE);
+    // An empty list is a list: the lookup of its first type fails.
+    BMessage none;
+    ASSERT_EQ(info.SetSupportedTypes(&none), B_OK);
+    ASSERT_EQ(info.GetSupportedTypes(&read), B_OK);
+    EXPECT_TRUE(Strings(read, "types").empty());
+
+    version_info version = {1, 2, 3, 4, 5, "short", "the long version text"};
+    version_info system = {6, 0, 0, 0, 1, "sys", ""};
+    version_info got;
+    EXPECT_EQ(info.GetVersionInfo(&got, B_APP_VERSION_KIND), B_ENTRY_NOT_FOUND);
+    ASSERT_EQ(info.SetVersionInfo(&version, B_APP_VERSION_KIND), B_OK);
+    ASSERT_EQ(info.SetVersionInfo(&system, B_SYSTEM_VERSION_KIND), B_OK);
+    ASSERT_EQ(info.GetVersionInfo(&got, B_APP_VERSION_KIND), B_OK);
+    EXPECT_EQ(memcmp(&got, &version, sizeof(got)), 0);
+    ASSERT_EQ(info.GetVersionInfo(&got, B_SYSTEM_VERSION_KIND), B_OK);
+    EXPECT_EQ(got.major, 6u);
+    EXPECT_STREQ(got.short_info, "sys");
+    EXPECT_EQ(info.GetVersionInfo(&got, static_cast<version_kind>(7)), B_BAD_VALUE);
+
+    EXPECT_TRUE(info.IsUsingAttributes());
+    EXPECT_FALSE(info.IsUsingResources());
+    info.SetInfoLocation(B_USE_BOTH_LOCATIONS);
+    EXPECT_TRUE(info.IsUsingResources());
+}
+
+TEST_F(AppFileInfoTest, WithoutAFile) {
+    BAppFileInfo info;
+    EXPECT_EQ(info.InitCheck(), B_NO_INIT);
+    uint32 flags = 0;
+    EXPECT_EQ(info.GetAppFlags(&flags), B_NO_INIT);
+    BFile missing(At("missing").c_str(), B_READ_ONLY);
+    EXPECT_EQ(info.SetTo(&missing), B_ENTRY_NOT_FOUND);
+    version_info version;
+    EXPECT_EQ(info.GetVersionInfo(&version, B_APP_VERSION_KIND), B_ENTRY_NOT_FOUND);
+}
+
+using MimeTypeTest = TypeRegistryTest;
+
+TEST_F(MimeTypeTest, TypeTextsAreValidatedAsThePlatformDoes) {
+    struct Case {
+        std::string type;
+        bool valid;
+        bool supertypeOnly;
+    };
+    const Case cases[] = {
+        {"text/plain", true, false},
+        {"text", true, true},
+        {"application/x-vnd.Be-ELF", true, false},
+        {"TEXT/Plain+xml", true, false},
+        {"a/" + std::string(B_MIME_TYPE_LENGTH - 3, 'b'), true, false},
+        {"a/" + std::string(B_MIME_TYPE_LENGTH - 2, 'b'), false, false},
+        {"", false, false},
+        {"/plain", false, false},
+        {"text/", false, false},
+        {"a/b/c", false, false},
+        {"text/pl ain", false, false},
+        {"text/x;y", false, false},
+        {"text/(x)", false, false},
+        {"text/x=y", false, false},
+        {"text/\xc3\xa9t\xc3\xa9", false, false},
+        {"text/\tx", false, false},
+    };
+    for (const Case& c : cases) {
+        BMimeType type(c.type.c_str());
+        const std::string label = c.type.substr(0, 40);
+        EXPECT_EQ(BMimeType::IsValid(c.type.c_str()), c.valid) << label;
+        EXPECT_EQ(type.InitCheck(), c.valid ? B_OK : B_BAD_VALUE) << label;
+        EXPECT_EQ(type.IsValid(), c.valid) << label;
+        EXPECT_EQ(type.IsSupertypeOnly(), c.supertypeOnly) << label;
+        if (c.valid) {
+            EXPECT_STREQ(type.Type(), c.type.c_str()) << label;
+        } else {
+            EXPECT_EQ(type.Type(), nullptr) << label;
+        }
+    }
+    EXPECT_FALSE(BMimeType::IsValid(nullptr));
+    EXPECT_EQ(BMimeType().InitCheck(), B_NO_INIT);
+    EXPECT_EQ(BMimeType().Type(), nullptr);
+}
+
+TEST_F(MimeTypeTest, SupertypesAndComparison) {
+    BMimeType plain("Text/Plain");
+    BMimeType super;
+    ASSERT_EQ(plain.GetSupertype(&super), B_OK);
+    EXPECT_STREQ(super.Type(), "Text");
+    EXPECT_EQ(super.GetSupertype(&super), B_BAD_VALUE);
+    EXPECT_TRUE(plain == "text/plain");
+    EXPECT_TRUE(plain == BMimeType("TEXT/PLAIN"));
+    BMimeType text("text"), html("text/html"), image("image/png");
+    EXPECT_TRUE(text.Contains(&plain));
+    EXPECT_TRUE(plain.Contains(&plain));
+    EXPECT_FALSE(plain.Contains(&html));
+    EXPECT_FALSE(text.Contains(&image));
+    EXPECT_FALSE(html.Contains(&text));
+}
+
+TEST_F(MimeTypeTest, RegistryRoundTrip) {
+    BMimeType type("application/x-wisp-test");
+    char text[B_MIME_TYPE_LENGTH];
+    EXPECT_FALSE(type.IsInstalled());
+    EXPECT_EQ(type.GetShortDescription(text), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(type.Delete(), B_ENTRY_NOT_FOUND);
+    ASSERT_EQ(type.Install(), B_OK);
+    EXPECT_TRUE(type.IsInstalled());
+    EXPECT_TRUE(BMimeType("application").IsInstalled());
+    EXPECT_TRUE(BMimeType("Application/X-Wisp-Test").IsInstalled());
+    EXPECT_EQ(type.Install(), B_FILE_EXISTS);
+    EXPECT_EQ(type.GetShortDescription(text), B_ENTRY_NOT_FOUND);
+
+    ASSERT_EQ(type.SetShortDescription("Wisp test"), B_OK);
+    ASSERT_EQ(type.SetLongDescription("A type made by the storage test"), B_OK);
+    ASSERT_EQ(type.SetPreferredApp("application/x-vnd.wisp-viewer"), B_OK);
+    EXPECT_EQ(type.SetLongDescription(std::string(B_MIME_TYPE_LENGTH, 'x').c_str()), B_BAD_VALUE);
+    BMessage extensions;
+    extensions.AddString("extensions", "wsp");
+    extensions.AddString("extensions", "wisp");
+    ASSERT_EQ(type.SetFileExtensions(&extensions), B_OK);
+    BMessage attributes;
+    attributes.AddString("attr:name", "Wisp:level");
+    attributes.AddInt32("attr:type", B_INT32_TYPE);
+    ASSERT_EQ(type.SetAttrInfo(&attributes), B_OK);
+    MakeFile("viewer");
+    entry_ref viewer;
+    ASSERT_EQ(get_ref_for_path(At("viewer").c_str(), &viewer), B_OK);
+    ASSERT_EQ(type.SetAppHint(&viewer), B_OK);
+
+    // Read back through another object, as another program would.
+    BMimeType again("application/x-wisp-test");
+    ASSERT_EQ(again.GetShortDescription(text), B_OK);
+    EXPECT_STREQ(text, "Wisp test");
+    ASSERT_EQ(again.GetLongDescription(text), B_OK);
+    EXPECT_STREQ(text, "A type made by the storage test");
+    ASSERT_EQ(again.GetPreferredApp(text), B_OK);
+    EXPECT_STREQ(text, "application/x-vnd.wisp-viewer");
+    BMessage read;
+    ASSERT_EQ(again.GetFileExtensions(&read), B_OK);
+    EXPECT_EQ(Strings(read, "extensions"), (std::vector<std::string>{"wsp", "wisp"}));
+    ASSERT_EQ(again.GetAttrInfo(&read), B_OK);
+    EXPECT_EQ(Strings(read, "attr:name"), (std::vector<std::string>{"Wisp:level"}));
+    entry_ref hint;
+    ASSERT_EQ(again.GetAppHint(&hint), B_OK);
+    EXPECT_TRUE(hint == viewer);
+
+    BMessage installed;
+    ASSERT_EQ(BMimeType::GetInstalledTypes(&installed), B_OK);
+    EXPECT_EQ(Strings(installed, "types"),
+              (std::vector<std::string>{"application", "application/x-wisp-test"}));
+    ASSERT_EQ(BMimeType::GetInstalledSupertypes(&installed), B_OK);
+    EXPECT_EQ(Strings(installed, "super_types"), (std::vector<std::string>{"application"}));
+
+    // Removing a value, then the type.
+    ASSERT_EQ(type.SetShortDescription(nullptr), B_OK);
+    EXPECT_EQ(again.GetShortDescription(text), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(BMimeType("application").Delete(), B_DIRECTORY_NOT_EMPTY);
+    ASSERT_EQ(type.Delete(), B_OK);
+    EXPECT_FALSE(again.IsInstalled());
+    EXPECT_EQ(again.GetLongDescription(text), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(BMimeType("application").Delete(), B_OK);
+    ASSERT_EQ(BMimeType::GetInstalledTypes(&installed), B_OK);
+    EXPECT_TRUE(Strings(installed, "types").empty());
+
+    // A setter installs the type it names.
+    BMimeType fresh("text/x-wisp-fresh");
+    ASSERT_EQ(fresh.SetShortDescription("fresh"), B_OK);
+    EXPECT_TRUE(fresh.IsInstalled());
+    EXPECT_EQ(BMimeType("bad type").Install(), B_BAD_VALUE);
+}
+
+TEST_F(MimeTypeTest, DotNamesStayInsideTheRegistry) {
+    BMimeType dots("text/..");
+    ASSERT_EQ(dots.InitCheck(), B_OK);
+    ASSERT_EQ(dots.SetShortDescription("two dots"), B_OK);
+    char text[B_MIME_TYPE_LENGTH];
+    ASSERT_EQ(BMimeType("text/..").GetShortDescription(text), B_OK);
+    EXPECT_STREQ(text, "two dots");
+    EXPECT_FALSE(BMimeType("text/plain").IsInstalled());
+    BMessage types;
+    ASSERT_EQ(BMimeType::GetInstalledTypes("text", &types), B_OK);
+    EXPECT_EQ(Strings(types, "types"), (std::vector<std::string>{"text/.."}));
+    // Nothing was written outside the registry.
+    EXPECT_FALSE(BEntry(At("@super").c_str()).Exists());
+    EXPECT_FALSE(BEntry(At("registry/@super").c_str()).Exists());
+}
+
+TEST_F(MimeTypeTest, SupportingAppsListExactTypeThenSupertype) {
+    const struct {
+        const char* application;
+        std::vector<const char*> types;
+    } apps[] = {
+        {"application/x-vnd.a-editor", {"text/plain"}},
+        {"application/x-vnd.b-both", {"text", "text/plain"}},
+        {"application/x-vnd.c-any-text", {"text"}},
+        {"application/x-vnd.d-images", {"image/png"}},
+    };
+    for (const auto& app : apps) {
+        BMessage types;
+        for (const char* type : app.types) types.AddString("types", type);
+        ASSERT_EQ(BMimeType(app.application).SetSupportedTypes(&types), B_OK);
+    }
+
+    struct Case {
+        const char* type;
+        int32 sub, super;
+        std::vector<std::string> applications;
+    };
+    const Case cases[] = {
+        {"text/plain", 2, 1,
+         {"application/x-vnd.a-editor", "application/x-vnd.b-both",
+          "application/x-vnd.c-any-text"}},
+        {"text/html", 0, 2, {"application/x-vnd.b-both", "application/x-vnd.c-any-text"}},
+        {"text", 2, 0, {"application/x-vnd.b-both", "application/x-vnd.c-any-text"}},
+        {"audio/ogg", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        BMessage signatures;
+        signatures.AddString("stale", "left over");
+        ASSERT_EQ(BMimeType(c.type).GetSupportingApps(&signatures), B_OK) << c.type;
+        int32 sub = -1, super = -1;
+        EXPECT_EQ(signatures.FindInt32("be:sub", &sub), B_OK);
+        EXPECT_EQ(signatures.FindInt32("be:super", &super), B_OK);
+        EXPECT_EQ(sub, c.sub) << c.type;
+        EXPECT_EQ(super, c.super) << c.type;
+        EXPECT_EQ(Strings(signatures, "applications"), c.applications) << c.type;
+        EXPECT_TRUE(Strings(signatures, "stale").empty());
+    }
+    BMessage signatures;
+    EXPECT_EQ(BMimeType().GetSupportingApps(&signatures), B_NO_INIT);
+}
+
+TEST_F(MimeTypeTest, SystemDatabaseSuppliesDescriptionAndExtensions) {
+    MakeDir("system");
+    MakeDir("system/text");
+    MakeFile("system/text/x-wisp.xml",
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+             "<mime-type xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\" "
+             "type=\"text/x-wisp\">\n"
+             "  <comment xml:lang=\"de\">Wisp-Dokument</comment>\n"
+             "  <comment>Wisp document &amp; notes</comment>\n"
+             "  <glob pattern=\"*.wsp\"/>\n"
+             "  <glob pattern=\"*.[wW]\"/>\n"
+             "  <glob pattern=\"*.wisp\" weight=\"80\"/>\n"
+             "  <glob pattern=\"README\"/>\n"
+             "</mime-type>\n");
+    setenv("WISP_SYSTEM_MIME_DIR", At("system").c_str(), 1);
+
+    BMimeType type("text/x-wisp");
+    EXPECT_FALSE(type.IsInstalled());
+    char text[B_MIME_TYPE_LENGTH];
+    ASSERT_EQ(type.GetShortDescription(text), B_OK);
+    EXPECT_STREQ(text, "Wisp document & notes");
+    BMessage extensions;
+    ASSERT_EQ(type.GetFileExtensions(&extensions), B_OK);
+    EXPECT_EQ(Strings(extensions, "extensions"), (std::vector<std::string>{"wsp", "wisp"}));
+    EXPECT_EQ(type.GetLongDescription(text), B_ENTRY_NOT_FOUND);
+
+    // The user's own value wins.
+    ASSERT_EQ(type.SetShortDescription("mine"), B_OK);
+    ASSERT_EQ(type.GetShortDescription(text), B_OK);
+    EXPECT_STREQ(text, "mine");
+
+    setenv("WISP_SYSTEM_MIME_DIR", "", 1);
+    EXPECT_EQ(type.GetFileExtensions(&extensions), B_ENTRY_NOT_FOUND);
 }
 
 // ---------------------------------------------------------------------------------------------
