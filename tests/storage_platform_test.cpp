@@ -4,6 +4,7 @@
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
+#include <FilePanel.h>
 #include <Message.h>
 #include <MimeType.h>
 #include <Node.h>
@@ -1349,6 +1350,57 @@ TEST_F(MimeTypeTest, SystemDatabaseSuppliesDescriptionAndExtensions) {
 
     setenv("WISP_SYSTEM_MIME_DIR", "", 1);
     EXPECT_EQ(type.GetFileExtensions(&extensions), B_ENTRY_NOT_FOUND);
+}
+
+// ---------------------------------------------------------------------------------------------
+// File panels
+
+class CountingPanel : public BFilePanel {
+public:
+    using BFilePanel::BFilePanel;
+    void WasHidden() override { hidden++; }
+    int hidden = 0;
+};
+
+using FilePanelTest = StorageTest;
+
+TEST_F(FilePanelTest, ModeVisibilityAndDirectory) {
+    MakeDir("docs");
+    entry_ref docs;
+    ASSERT_EQ(get_ref_for_path(At("docs").c_str(), &docs), B_OK);
+    CountingPanel panel(B_SAVE_PANEL, &docs, 0, false, nullptr, nullptr, false, false);
+    EXPECT_EQ(panel.PanelMode(), B_SAVE_PANEL);
+    EXPECT_FALSE(panel.HidesWhenDone());
+    EXPECT_FALSE(panel.IsShowing());
+    entry_ref directory;
+    panel.GetPanelDirectory(&directory);
+    EXPECT_TRUE(directory == docs);
+
+    panel.Show();
+    EXPECT_TRUE(panel.IsShowing());
+    panel.Hide();
+    panel.Hide();
+    EXPECT_FALSE(panel.IsShowing());
+    EXPECT_EQ(panel.hidden, 1);
+    panel.SetHideWhenDone(true);
+    EXPECT_TRUE(panel.HidesWhenDone());
+
+    // Only directories that exist are taken.
+    MakeFile("plain");
+    panel.SetPanelDirectory(At("plain").c_str());
+    panel.SetPanelDirectory(At("missing").c_str());
+    panel.GetPanelDirectory(&directory);
+    EXPECT_TRUE(directory == docs);
+    panel.SetPanelDirectory(fDir.c_str());
+    panel.GetPanelDirectory(&directory);
+    EXPECT_TRUE(BEntry(&directory) == BEntry(fDir.c_str()));
+
+    entry_ref selected;
+    EXPECT_EQ(panel.GetNextSelectedRef(&selected), B_ENTRY_NOT_FOUND);
+
+    BFilePanel open;
+    EXPECT_EQ(open.PanelMode(), B_OPEN_PANEL);
+    EXPECT_TRUE(open.HidesWhenDone());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -171,7 +171,8 @@ status_t ListInstalledTypes(const std::string& supertype, std::vector<std::strin
     types->clear();
     const std::string directory = MimeRegistryDirectory();
     if (directory.empty()) return B_OK;
-    const std::string listed = supertype.empty() ? directory : directory + "/" + EncodeName(supertype);
+    const std::string listed =
+        supertype.empty() ? directory : directory + "/" + EncodeName(supertype);
     DIR* dir = opendir(listed.c_str());
     if (dir == nullptr) return errno == ENOENT ? B_OK : LastErrorStatus();
     while (const struct dirent* record = readdir(dir)) {

@@ -348,6 +348,8 @@ status_t BMimeType::GetInstalledSupertypes(BMessage* supertypes) {
     supertypes->MakeEmpty();
     std::vector<std::string> found;
     const status_t status = ListInstalledTypes(std::string(), &found);
-    for (const std::string& supertype : found) supertypes->AddString("super_types", supertype.c_str());
+    for (const std::string& supertype : found) {
+        supertypes->AddString("super_types", supertype.c_str());
+    }
     return status;
 }

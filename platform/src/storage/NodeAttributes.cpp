@@ -73,16 +73,18 @@ int BNode::RemoveXattr(const std::string& name) {
 }
 
 ssize_t BNode::ListXattrs(std::string* names) const {
+    const auto list = [this](char* buffer, size_t size) {
+        return fPathOnly ? listxattr(ProcFdPath(fFd).c_str(), buffer, size)
+                         : flistxattr(fFd, buffer, size);
+    };
     for (;;) {
-        const ssize_t size = fPathOnly ? listxattr(ProcFdPath(fFd).c_str(), nullptr, 0)
-                                       : flistxattr(fFd, nullptr, 0);
+        const ssize_t size = list(nullptr, 0);
         if (size <= 0) {
             names->clear();
             return size;
         }
         names->resize(static_cast<size_t>(size));
-        const ssize_t got = fPathOnly ? listxattr(ProcFdPath(fFd).c_str(), &(*names)[0], names->size())
-                                      : flistxattr(fFd, &(*names)[0], names->size());
+        const ssize_t got = list(&(*names)[0], names->size());
         // ERANGE: the list grew between the two calls.
         if (got < 0 && errno == ERANGE) continue;
         if (got >= 0) names->resize(static_cast<size_t>(got));
@@ -183,7 +185,8 @@ status_t BNode::GetAttrInfo(const char* name, attr_info* info) const {
     if (size < 0) return LastErrorStatus();
     uint8 typeBytes[4];
     const ssize_t typeSize = GetXattr(TypeName(name), typeBytes, sizeof(typeBytes));
-    info->type = typeSize == sizeof(typeBytes) ? DecodeType(typeBytes) : static_cast<type_code>(B_RAW_TYPE);
+    info->type = typeSize == sizeof(typeBytes) ? DecodeType(typeBytes)
+                                               : static_cast<type_code>(B_RAW_TYPE);
     info->size = size;
     return B_OK;
 }
