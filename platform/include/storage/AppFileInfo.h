@@ -46,7 +46,8 @@ public:
     status_t RemoveAppFlags();
 
     // The supported types replace the message's content. Setting them also records them for
-    // the signature's type in the type registry, where GetSupportingApps finds them.
+    // the signature's type in the type registry, where GetSupportingApps finds them; the
+    // status is B_OK only when both were written.
     status_t GetSupportedTypes(BMessage* types) const;
     status_t SetSupportedTypes(const BMessage* types, bool syncAll);
     status_t SetSupportedTypes(const BMessage* types);
