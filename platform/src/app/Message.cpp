@@ -8,14 +8,95 @@
 #include "app/MessageData.h"
 
 BMessage::Data::Field* BMessage::Data::Find(const char* name) {
+    size_t length = strlen(name);
     for (Field& field : fields) {
-        if (field.name == name) return &field;
+        if (field.nameLength == length && memcmp(Name(field), name, length) == 0) return &field;
     }
     return nullptr;
 }
 
 const BMessage::Data::Field* BMessage::Data::Find(const char* name) const {
     return const_cast<Data*>(this)->Find(name);
+}
+
+uint32 BMessage::Data::Store(const void* data, size_t size) {
+    if (bytes.size() + size > UINT32_MAX) throw std::bad_alloc();  // offsets are 32-bit
+    uint32 offset = static_cast<uint32>(bytes.size());
+    // The bytes may be the message's own (an item found in it, added again): growing the store
+    // moves them.
+    const char* source = static_cast<const char*>(data);
+    bool own = size && source >= bytes.begin() && source < bytes.end();
+    size_t ownOffset = own ? static_cast<size_t>(source - bytes.begin()) : 0;
+    char* at = bytes.Extend(size);
+    if (own) source = bytes.data() + ownOffset;
+    if (size) memcpy(at, source, size);
+    return offset;
+}
+
+BMessage::Data::Field& BMessage::Data::AddField(const char* name, size_t nameLength, type_code type,
+                                bool fixedSize) {
+    uint32 nameOffset = Store(name, nameLength);
+    bytes.push_back('\0');
+    Field field = {type, fixedSize, nameOffset, static_cast<uint32>(nameLength),
+                   static_cast<uint32>(items.size()), 0};
+    fields.push_back(field);
+    return fields.back();
+}
+
+void BMessage::Data::AddItem(Field& field, uint32 offset, uint32 size) {
+    uint32 at = field.firstItem + field.itemCount;
+    if (at == items.size()) {
+        items.push_back(Item{offset, size});
+    } else {
+        items.insert(at, Item{offset, size});
+        for (Field& later : fields) {
+            if (later.firstItem >= at && &later != &field) later.firstItem++;
+        }
+    }
+    field.itemCount++;
+}
+
+void BMessage::Data::RemoveItem(Field& field, uint32 index) {
+    uint32 at = field.firstItem + index;
+    unusedBytes += items[at].size;
+    items.erase(at, at + 1);
+    for (Field& later : fields) {
+        if (later.firstItem > at) later.firstItem--;
+    }
+    field.itemCount--;
+    CompactIfWasteful();
+}
+
+void BMessage::Data::RemoveField(Field& field) {
+    uint32 first = field.firstItem;
+    uint32 count = field.itemCount;
+    for (uint32 i = first; i < first + count; i++) unusedBytes += items[i].size;
+    unusedBytes += field.nameLength + 1;
+    items.erase(first, first + count);
+    size_t index = static_cast<size_t>(&field - fields.data());
+    fields.erase(index, index + 1);
+    for (Field& later : fields) {
+        if (later.firstItem > first) later.firstItem -= count;
+    }
+    CompactIfWasteful();
+}
+
+void BMessage::Data::CompactIfWasteful() {
+    if (unusedBytes * 2 <= bytes.size()) return;
+    wisp_app::InlineVector<char, 448> kept;
+    kept.reserve(bytes.size() - unusedBytes);
+    for (Field& field : fields) {
+        uint32 nameOffset = static_cast<uint32>(kept.size());
+        memcpy(kept.Extend(field.nameLength + 1), Name(field), field.nameLength + 1);
+        field.nameOffset = nameOffset;
+        for (uint32 i = field.firstItem; i < field.firstItem + field.itemCount; i++) {
+            uint32 offset = static_cast<uint32>(kept.size());
+            if (items[i].size) memcpy(kept.Extend(items[i].size), BytesOf(items[i]), items[i].size);
+            items[i].offset = offset;
+        }
+    }
+    bytes = kept;
+    unusedBytes = 0;
 }
 
 BMessage::BMessage() : what(0) {}
@@ -42,13 +123,13 @@ status_t BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFoun
     bool anyOfType = false;
     if (fData) {
         int32 seen = 0;
-        for (Data::Field& field : fData->fields) {
+        for (const Data::Field& field : fData->fields) {
             if (typeRequested != B_ANY_TYPE && field.type != typeRequested) continue;
             anyOfType = true;
             if (seen++ != index) continue;
-            if (nameFound) *nameFound = field.name.data();
+            if (nameFound) *nameFound = const_cast<char*>(fData->Name(field));
             if (typeFound) *typeFound = field.type;
-            if (countFound) *countFound = static_cast<int32>(field.items.size());
+            if (countFound) *countFound = static_cast<int32>(field.itemCount);
             return B_OK;
         }
     }
@@ -59,7 +140,7 @@ status_t BMessage::GetInfo(const char* name, type_code* typeFound, int32* countF
     const Data::Field* field = name && fData ? fData->Find(name) : nullptr;
     if (field == nullptr) return name ? B_NAME_NOT_FOUND : B_BAD_VALUE;
     if (typeFound) *typeFound = field->type;
-    if (countFound) *countFound = static_cast<int32>(field->items.size());
+    if (countFound) *countFound = static_cast<int32>(field->itemCount);
     return B_OK;
 }
 
@@ -98,7 +179,7 @@ status_t BMessage::RemoveName(const char* name) {
     if (name == nullptr) return B_BAD_VALUE;
     Data::Field* field = fData ? fData->Find(name) : nullptr;
     if (field == nullptr) return B_NAME_NOT_FOUND;
-    fData->fields.erase(fData->fields.begin() + (field - fData->fields.data()));
+    fData->RemoveField(*field);
     return B_OK;
 }
 
@@ -106,9 +187,9 @@ status_t BMessage::RemoveData(const char* name, int32 index) {
     if (name == nullptr || index < 0) return B_BAD_VALUE;
     Data::Field* field = fData ? fData->Find(name) : nullptr;
     if (field == nullptr) return B_NAME_NOT_FOUND;
-    if (index >= static_cast<int32>(field->items.size())) return B_BAD_INDEX;
-    field->items.erase(field->items.begin() + index);
-    if (field->items.empty()) return RemoveName(name);
+    if (index >= static_cast<int32>(field->itemCount)) return B_BAD_INDEX;
+    fData->RemoveItem(*field, static_cast<uint32>(index));
+    if (field->itemCount == 0) fData->RemoveField(*field);
     return B_OK;
 }
 
@@ -120,13 +201,11 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data, s
     }
     if (!fData) fData = std::make_unique<Data>();
     Data::Field* field = fData->Find(name);
-    if (field == nullptr) {
-        fData->fields.push_back(Data::Field{name, type, isFixedSize, {}});
-        field = &fData->fields.back();
-    } else if (field->type != type) {
-        return B_BAD_TYPE;
-    }
-    field->items.emplace_back(static_cast<const char*>(data), static_cast<size_t>(numBytes));
+    if (field != nullptr && field->type != type) return B_BAD_TYPE;
+    // The item first: storing the name may move the store, not the fields.
+    uint32 offset = fData->Store(data, static_cast<size_t>(numBytes));
+    if (field == nullptr) field = &fData->AddField(name, strlen(name), type, isFixedSize);
+    fData->AddItem(*field, offset, static_cast<uint32>(numBytes));
     return B_OK;
 }
 
@@ -136,10 +215,10 @@ status_t BMessage::FindData(const char* name, type_code type, int32 index, const
     const Data::Field* field = fData ? fData->Find(name) : nullptr;
     if (field == nullptr) return B_NAME_NOT_FOUND;
     if (type != B_ANY_TYPE && field->type != type) return B_BAD_TYPE;
-    if (index < 0 || index >= static_cast<int32>(field->items.size())) return B_BAD_INDEX;
-    const std::string& item = field->items[static_cast<size_t>(index)];
-    *data = item.data();
-    *numBytes = static_cast<ssize_t>(item.size());
+    if (index < 0 || index >= static_cast<int32>(field->itemCount)) return B_BAD_INDEX;
+    const Data::Item& item = fData->ItemOf(*field, static_cast<size_t>(index));
+    *data = fData->BytesOf(item);
+    *numBytes = static_cast<ssize_t>(item.size);
     return B_OK;
 }
 

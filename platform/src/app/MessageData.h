@@ -1,25 +1,143 @@
-// The fields of a BMessage in memory: each field keeps its name, type and items in the order
-// they were added.
+// The fields of a BMessage in memory, laid out so that a small message (a trace: five fields of
+// one item each, a few hundred bytes) lives in the one Data object without any further
+// allocation:
+//   fields  name, type and the run of items of each field, in the order first added
+//   items   offset and size of each item's bytes; the items of a field are contiguous here
+//   bytes   one store for every name (zero-terminated) and every item's bytes
 #ifndef PLATFORM_APP_MESSAGE_DATA_H
 #define PLATFORM_APP_MESSAGE_DATA_H
 
 #include <Message.h>
 
-#include <string>
-#include <vector>
+#include <stdlib.h>
+#include <string.h>
+
+#include <new>
+#include <type_traits>
+
+namespace wisp_app {
+
+// A vector of trivially copyable values whose first N elements live inside the object.
+template <typename T, size_t N>
+class InlineVector {
+    static_assert(std::is_trivially_copyable<T>::value, "elements are moved with memcpy");
+
+public:
+    InlineVector() = default;
+    InlineVector(const InlineVector& other) { Assign(other); }
+    InlineVector& operator=(const InlineVector& other) {
+        if (this != &other) {
+            fSize = 0;
+            Assign(other);
+        }
+        return *this;
+    }
+    ~InlineVector() {
+        if (fData != fInline) free(fData);
+    }
+
+    size_t size() const { return fSize; }
+    bool empty() const { return fSize == 0; }
+    T* data() { return fData; }
+    const T* data() const { return fData; }
+    T& operator[](size_t index) { return fData[index]; }
+    const T& operator[](size_t index) const { return fData[index]; }
+    T* begin() { return fData; }
+    T* end() { return fData + fSize; }
+    const T* begin() const { return fData; }
+    const T* end() const { return fData + fSize; }
+    T& back() { return fData[fSize - 1]; }
+
+    void clear() { fSize = 0; }
+    void reserve(size_t capacity) {
+        if (capacity > fCapacity) Grow(capacity);
+    }
+    void push_back(const T& value) {
+        if (fSize == fCapacity) Grow(fSize + 1);
+        fData[fSize++] = value;
+    }
+    // Appends count elements left uninitialised and gives the first of them.
+    T* Extend(size_t count) {
+        if (fSize + count > fCapacity) Grow(fSize + count);
+        T* first = fData + fSize;
+        fSize += count;
+        return first;
+    }
+    void insert(size_t at, const T& value) {
+        if (fSize == fCapacity) Grow(fSize + 1);
+        memmove(fData + at + 1, fData + at, (fSize - at) * sizeof(T));
+        fData[at] = value;
+        fSize++;
+    }
+    void erase(size_t first, size_t last) {
+        memmove(fData + first, fData + last, (fSize - last) * sizeof(T));
+        fSize -= last - first;
+    }
+
+private:
+    void Assign(const InlineVector& other) {
+        reserve(other.fSize);
+        if (other.fSize) memcpy(fData, other.fData, other.fSize * sizeof(T));
+        fSize = other.fSize;
+    }
+    // At least doubles, so that appending stays amortised constant.
+    void Grow(size_t wanted) {
+        size_t capacity = fCapacity * 2 > wanted ? fCapacity * 2 : wanted;
+        T* grown = static_cast<T*>(malloc(capacity * sizeof(T)));
+        if (grown == nullptr) throw std::bad_alloc();
+        if (fSize) memcpy(grown, fData, fSize * sizeof(T));
+        if (fData != fInline) free(fData);
+        fData = grown;
+        fCapacity = capacity;
+    }
+
+    T* fData = fInline;
+    size_t fSize = 0;
+    size_t fCapacity = N;
+    T fInline[N];
+};
+
+}  // namespace wisp_app
 
 struct BMessage::Data {
+    struct Item {
+        uint32 offset;  // into bytes
+        uint32 size;
+    };
     struct Field {
-        std::string name;
         type_code type;
         bool fixedSize;
-        std::vector<std::string> items;
+        uint32 nameOffset;  // into bytes, zero-terminated there
+        uint32 nameLength;
+        uint32 firstItem;  // into items
+        uint32 itemCount;
     };
 
-    std::vector<Field> fields;
+    wisp_app::InlineVector<Field, 6> fields;
+    wisp_app::InlineVector<Item, 6> items;
+    wisp_app::InlineVector<char, 448> bytes;
+    size_t unusedBytes = 0;  // of removed names and items, given back by Compact
+
+    const char* Name(const Field& field) const { return bytes.data() + field.nameOffset; }
+    const Item& ItemOf(const Field& field, size_t index) const {
+        return items[field.firstItem + index];
+    }
+    const char* BytesOf(const Item& item) const { return bytes.data() + item.offset; }
 
     Field* Find(const char* name);
     const Field* Find(const char* name) const;
+    // Copies bytes into the store and gives their offset.
+    uint32 Store(const void* data, size_t size);
+    // Adds a field without items; the name must not be in use.
+    Field& AddField(const char* name, size_t nameLength, type_code type, bool fixedSize);
+    // Appends an item to the field (items of later fields move up one place).
+    void AddItem(Field& field, uint32 offset, uint32 size);
+    void RemoveField(Field& field);
+    void RemoveItem(Field& field, uint32 index);
+
+private:
+    // Rewrites the store without the bytes of removed names and items, once they are most of it.
+    void CompactIfWasteful();
 };
 
 #endif  // PLATFORM_APP_MESSAGE_DATA_H

@@ -70,10 +70,8 @@ private:
 ssize_t BMessage::FlattenedSize() const {
     size_t size = 4 * kWord;
     if (fData) {
-        for (const Data::Field& field : fData->fields) {
-            size += 4 * kWord + field.name.size();
-            for (const std::string& item : field.items) size += kWord + item.size();
-        }
+        for (const Data::Field& field : fData->fields) size += 4 * kWord + field.nameLength;
+        for (const Data::Item& item : fData->items) size += kWord + item.size;
     }
     return static_cast<ssize_t>(size);
 }
@@ -89,16 +87,23 @@ status_t BMessage::Flatten(char* buffer, ssize_t size) const {
     for (const Data::Field& field : fData->fields) {
         out.Word(field.type);
         out.Word(field.fixedSize ? kFixedSizeFlag : 0);
-        out.Word(static_cast<uint32>(field.name.size()));
-        out.Bytes(field.name.data(), field.name.size());
-        out.Word(static_cast<uint32>(field.items.size()));
-        for (const std::string& item : field.items) {
-            out.Word(static_cast<uint32>(item.size()));
-            out.Bytes(item.data(), item.size());
+        out.Word(field.nameLength);
+        out.Bytes(fData->Name(field), field.nameLength);
+        out.Word(field.itemCount);
+        for (uint32 i = 0; i < field.itemCount; i++) {
+            const Data::Item& item = fData->ItemOf(field, i);
+            out.Word(item.size);
+            out.Bytes(fData->BytesOf(item), item.size);
         }
     }
     return B_OK;
 }
+
+namespace {
+// Names are unique in a message: few fields are compared with each other, many through a hash
+// set.
+constexpr size_t kFieldsComparedDirectly = 16;
+}  // namespace
 
 status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
     MakeEmpty();
@@ -112,10 +117,30 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
     if (magic != kMagic || version != kVersion) return B_BAD_VALUE;
     // Each field takes at least four words, so a count larger than that is a lie.
     if (fieldCount > in.Left() / (4 * kWord)) return B_BAD_VALUE;
+    if (static_cast<size_t>(size) > UINT32_MAX / 2) return B_BAD_VALUE;  // offsets are 32-bit
 
+    // The whole image is copied into the store at once; the items are found in that copy, and
+    // each name is added after it with its terminating zero.
     auto data = std::make_unique<Data>();
     data->fields.reserve(fieldCount);
-    std::unordered_set<std::string_view> names;  // views into the buffer, which outlives them
+    uint32 image = data->Store(buffer, static_cast<size_t>(size));
+    std::unordered_set<std::string_view> seen;  // views into the buffer, which outlives them
+    auto nameTaken = [&data, &seen](const char* name, uint32 length) {
+        if (data->fields.size() < kFieldsComparedDirectly) {
+            for (const Data::Field& field : data->fields) {
+                if (field.nameLength == length && memcmp(data->Name(field), name, length) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (seen.empty()) {
+            for (const Data::Field& field : data->fields) {
+                seen.emplace(data->Name(field), field.nameLength);
+            }
+        }
+        return !seen.emplace(name, length).second;
+    };
     for (uint32 i = 0; i < fieldCount; i++) {
         uint32 type, flags, nameLength, itemCount;
         if (!in.Word(&type) || !in.Word(&flags) || !in.Word(&nameLength)) return B_BAD_VALUE;
@@ -124,17 +149,18 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
         if (name == nullptr || memchr(name, '\0', nameLength) != nullptr) return B_BAD_VALUE;
         if (!in.Word(&itemCount) || itemCount > in.Left() / kWord) return B_BAD_VALUE;
         if (type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return B_BAD_VALUE;
+        if (nameTaken(name, nameLength)) return B_BAD_VALUE;
 
-        if (!names.emplace(name, nameLength).second) return B_BAD_VALUE;  // names are unique
-        Data::Field field{std::string(name, nameLength), type, (flags & kFixedSizeFlag) != 0, {}};
-        field.items.reserve(itemCount);
+        // The name's copy goes after the image: the items added below point into the image.
+        Data::Field& field =
+            data->AddField(name, nameLength, type, (flags & kFixedSizeFlag) != 0);
+        data->items.reserve(data->items.size() + itemCount);
         for (uint32 j = 0; j < itemCount; j++) {
             uint32 itemSize;
             const char* item = in.Word(&itemSize) ? in.Take(itemSize) : nullptr;
             if (item == nullptr) return B_BAD_VALUE;
-            field.items.emplace_back(item, itemSize);
+            data->AddItem(field, image + static_cast<uint32>(item - buffer), itemSize);
         }
-        data->fields.push_back(std::move(field));
     }
     if (in.Left() != 0) return B_BAD_VALUE;  // trailing bytes: not one of our messages
     what = newWhat;
