@@ -3,6 +3,7 @@
 #ifndef WISP_TRACE_H
 #define WISP_TRACE_H
 
+#include <OS.h>
 #include <String.h>
 #include <wisp/Protocol.h>
 
@@ -48,17 +49,37 @@ void TraceSimple(WispCategory category, WispEvent event, unsigned long line, con
 void TraceClass(WispCategory category, WispEvent event, unsigned long line, const char* file,
                 const char* method);
 
+namespace wisp {
+// Selects the scope constructor for an entry that the caller has found not wanted.
+struct EntryNotWanted {};
+}  // namespace wisp
+
 // A scope that traces the entry into a method (event 64, also printed to standard output)
 // and, when it ends, the exit (event 128) with the elapsed time as its description.
 class TraceMethod {
 public:
     TraceMethod(WispCategory category, unsigned long line, const char* file, const char* method,
                 const char* format, ...) __attribute__((format(printf, 6, 7)));
-    ~TraceMethod();
+    // The scope of WISP_TRACE_METHOD when the entry is not wanted: it records the start and
+    // the texts and sends nothing, with no call beyond the clock read.
+    TraceMethod(wisp::EntryNotWanted, WispCategory category, unsigned long line,
+                const char* file, const char* method)
+        : start(real_time_clock_usecs()),
+          category(category),
+          line(static_cast<uint32_t>(line)),
+          method(method),
+          file(file) {}
+    // The exit's enablement test is made inline, so that a scope whose exit is not wanted
+    // makes no call when it ends.
+    ~TraceMethod() {
+        if (__builtin_expect(WispIsEnabled(category, wisp::kMethodExitEvent), 0)) TraceExit();
+    }
     TraceMethod(const TraceMethod&) = delete;
     TraceMethod& operator=(const TraceMethod&) = delete;
 
 private:
+    void TraceExit();
+
     int64_t start;
     WispCategory category;
     uint32_t line;
@@ -106,8 +127,8 @@ void FormatElapsed(char* buffer, int64_t elapsedMicroseconds);
 // are evaluated only when the entry trace is wanted.
 #define WISP_TRACE_METHOD(category, ...)                                                       \
     TraceMethod WISP_CONCAT(wispMethodScope, __LINE__) =                                       \
-        WispIsEnabled((category), wisp::kMethodEntryEvent)                                     \
+        __builtin_expect(WispIsEnabled((category), wisp::kMethodEntryEvent), 0)                \
             ? TraceMethod((category), __LINE__, __FILE__, WISP_FUNCTION, __VA_ARGS__)          \
-            : TraceMethod((category), __LINE__, __FILE__, WISP_FUNCTION, nullptr)
+            : TraceMethod(wisp::EntryNotWanted(), (category), __LINE__, __FILE__, WISP_FUNCTION)
 
 #endif  // WISP_TRACE_H

@@ -18,15 +18,19 @@ const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 namespace wisp {
 
 namespace {
+// The thread and team are what get_thread_info gives for the calling thread, read from the
+// platform's per-thread caches: get_thread_info itself would also fetch the thread's name with
+// a system call, which the record does not carry.
 void FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event,
                     unsigned long line, const int64_t* givenTime) {
-    thread_info info;
-    get_thread_info(find_thread(nullptr), &info);
+    thread_id thread;
+    team_id team;
+    wisp_get_current_ids(&thread, &team);
     memset(record, 0, sizeof(*record));
     record->category = category;
     record->event = event;
-    record->thread = info.thread;
-    record->team = info.team;
+    record->thread = thread;
+    record->team = team;
     record->time = givenTime ? *givenTime : real_time_clock_usecs();
     record->line = static_cast<uint32_t>(line);
     record->sequence = atomic_add(&Sequence, 1);
@@ -44,7 +48,16 @@ void FillRecordAt(FingerPrint* record, WispCategory category, WispEvent event,
 
 void FormatDescription(char* buffer, const char* format, va_list args) {
     buffer[0] = '\0';
-    if (format != nullptr) vsnprintf(buffer, kDescriptionBufferSize, format, args);
+    if (format == nullptr) return;
+    // A format without a conversion is its own text: copied, it costs a fraction of vsnprintf.
+    const char* percent = strchr(format, '%');
+    if (percent == nullptr) {
+        size_t length = strnlen(format, kDescriptionBufferSize - 1);
+        memcpy(buffer, format, length);
+        buffer[length] = '\0';
+        return;
+    }
+    vsnprintf(buffer, kDescriptionBufferSize, format, args);
 }
 
 void AddRecord(BMessage& message, const FingerPrint& record) {

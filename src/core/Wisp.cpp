@@ -66,8 +66,9 @@ TraceMethod::TraceMethod(WispCategory category, unsigned long line, const char* 
     wisp::SendMessage(message);
 }
 
-TraceMethod::~TraceMethod() {
-    if (!WispIsEnabled(category, wisp::kMethodExitEvent)) return;
+// The exit trace, once the destructor's test has found it wanted. The test is not made again:
+// the control area is read once per exit, as for every other trace.
+void TraceMethod::TraceExit() {
     int64_t now = real_time_clock_usecs();
     wisp::FingerPrint record;
     wisp::FillRecordAt(&record, category, wisp::kMethodExitEvent, line, now);

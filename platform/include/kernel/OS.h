@@ -145,6 +145,9 @@ typedef int32 (*thread_func)(void*);
 // its function returned. wait_for_thread and resume_thread know only spawn_thread's threads.
 thread_id find_thread(const char* name);
 status_t get_thread_info(thread_id thread, thread_info* info);
+// The thread and team members of get_thread_info(find_thread(NULL)), from the caches alone:
+// the trace path's way to learn who calls it, without a system call.
+void wisp_get_current_ids(thread_id* thread, team_id* team);
 thread_id spawn_thread(thread_func function, const char* name, int32 priority, void* data);
 status_t resume_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t* exitValue);

@@ -1,11 +1,16 @@
-// The reading end of the ports: the listening socket of each port of this team and the
-// connections of its writers, served through one epoll set per port.
+// The reading end of the ports: the ring of each port of this team, and its listening socket
+// with the connections of the writers that send through it, served through one epoll set per
+// port. On a port with a ring, a relay thread moves what comes through the socket into the
+// ring, so that the reader waits on the ring alone.
 #include <OS.h>
+#include <WispPorts.h>
 
 #include <errno.h>
 #include <pthread.h>
 #include <string.h>
+#include <signal.h>
 #include <sys/epoll.h>
+#include <sys/mman.h>
 #include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -21,11 +26,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/Deadline.h"
 #include "support/ErrnoStatus.h"
 #include "kernel/OsName.h"
+#include "kernel/PortRing.h"
+#include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
 #include "kernel/ThreadCache.h"
@@ -35,6 +43,15 @@ namespace wisp_kernel {
 namespace {
 // How many random ids create_port tries before it gives up.
 constexpr int kBindAttempts = 64;
+// The reader of a ring naps this long between looks while messages keep coming, or while a
+// reservation waits to be published: writers make no system call to wake it meanwhile.
+constexpr bigtime_t kRingNap = 1000;
+// Once no message has come for this long, the reader sleeps until a writer wakes it.
+constexpr bigtime_t kRingBusyPeriod = 20000;
+// The longest single sleep, so that an absent wake-up can never keep the reader for long.
+constexpr bigtime_t kRingLongestSleep = 1000000;
+// How often the relay looks again at a full ring.
+constexpr bigtime_t kRelayRoomPoll = 1000;
 
 struct ReceivingPort {
     port_id id = 0;
@@ -47,6 +64,12 @@ struct ReceivingPort {
     int wakeUp = -1;  // eventfd, readable once the port is deleted
     std::atomic<bool> deleted{false};
     std::atomic<int32> totalCount{0};
+
+    // The ring, when the port has one; its reader state belongs to the reader whose turn it is.
+    void* ringMapping = nullptr;
+    size_t ringSize = 0;
+    Ring ring;
+    bigtime_t lastMessageAt = 0;
 
     // One reader at a time: the reader whose turn it is owns the members below.
     std::mutex turnLock;
@@ -69,6 +92,7 @@ struct ReceivingPort {
             if (fd == listener) shutdown(fd, SHUT_RDWR);
             close(fd);
         }
+        if (ringMapping != nullptr) munmap(ringMapping, ringSize);
     }
 };
 
@@ -272,14 +296,106 @@ private:
     ReceivingPort* fPort;
     bool fTaken = false;
 };
-}  // namespace
 
-}  // namespace wisp_kernel
+// Microseconds left before the deadline, at most `limit`.
+bigtime_t TimeLeft(const Deadline& deadline, bigtime_t limit) {
+    timespec left;
+    const timespec* remaining = deadline.Remaining(&left);
+    if (remaining == nullptr) return limit;
+    bigtime_t micros = static_cast<bigtime_t>(left.tv_sec) * 1000000 + left.tv_nsec / 1000;
+    return micros < limit ? micros : limit;
+}
 
-using wisp_kernel::ReceivingPort;
+// Waits for the next message of the ring. In the reader's turn.
+status_t WaitForRingMessage(ReceivingPort* port, const Deadline& deadline, uint32 flags,
+                            int32* code, size_t* size) {
+    for (;;) {
+        if (port->deleted.load(std::memory_order_acquire)) return B_BAD_PORT_ID;
+        bigtime_t now = system_time();
+        Ring::Next next = port->ring.Look(code, size, now);
+        if (next == Ring::Next::kMessage) {
+            port->lastMessageAt = now;
+            return B_OK;
+        }
+        if (deadline.Expired()) return deadline.TimeoutStatus();
+        bool deep = next == Ring::Next::kEmpty && now - port->lastMessageAt >= kRingBusyPeriod;
+        bigtime_t wait = TimeLeft(deadline, deep ? kRingLongestSleep : kRingNap);
+        if (!port->ring.Sleep(wait, deep) && (flags & B_CAN_INTERRUPT)) return B_INTERRUPTED;
+    }
+}
 
-port_id create_port(int32 capacity, const char* name) {
-    using namespace wisp_kernel;
+// Moves what writers send through the socket of a port with a ring into the ring, each
+// connection's messages in their order. Ends when the port is deleted. Holds the port, so that
+// it outlives a table of ports destroyed at exit while this still runs.
+void RelaySocketToRing(std::shared_ptr<ReceivingPort> port) {
+    std::vector<char> packet;
+    Deadline forever(0, 0);
+    for (;;) {
+        int from = -1;
+        ssize_t packetSize = 0;
+        status_t status = WaitForMessage(port.get(), forever, 0, &from, &packetSize);
+        if (status == B_BAD_PORT_ID) return;
+        if (status != B_OK) {
+            snooze(kRelayRoomPoll);  // a failing epoll set: do not spin
+            continue;
+        }
+        packet.resize(static_cast<size_t>(packetSize));
+        ssize_t received;
+        do {
+            received = recv(from, packet.data(), packet.size(), MSG_DONTWAIT);
+        } while (received < 0 && errno == EINTR);
+        port->pending = -1;
+        if (received < static_cast<ssize_t>(kPortCodeSize)) continue;
+        int32 code;
+        memcpy(&code, packet.data(), sizeof(code));
+        // A full ring holds the socket's writers back, as a full socket would.
+        while ((status = port->ring.Write(code, packet.data() + kPortCodeSize,
+                                          static_cast<size_t>(received) - kPortCodeSize)) ==
+                   B_WOULD_BLOCK &&
+               !port->deleted.load(std::memory_order_acquire)) {
+            snooze(kRelayRoomPoll);
+        }
+        if (status == B_BAD_VALUE) port->ring.Header()->dropped.fetch_add(1);
+    }
+}
+
+// Starts the relay with every signal blocked: signals are for the application's own threads.
+bool StartRelay(const std::shared_ptr<ReceivingPort>& port) {
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    bool started = true;
+    try {
+        std::thread(RelaySocketToRing, port).detach();
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return started;
+}
+
+// Gives the port its ring; without one (no shared memory, a foreign object under the name)
+// the port works through its socket alone.
+void AddRing(const std::shared_ptr<ReceivingPort>& port) {
+    RemoveOrphanedRingObjects(false);
+    void* mapping = nullptr;
+    size_t size = 0;
+    if (CreateRingObject(port->id, port->team, RingCellCount(port->capacity), &mapping, &size) !=
+        B_OK) {
+        return;
+    }
+    port->ringMapping = mapping;
+    port->ringSize = size;
+    port->ring = Ring(mapping);
+    if (!StartRelay(port)) {
+        port->ring = Ring();
+        port->ringMapping = nullptr;
+        munmap(mapping, size);
+        RemoveRingObject(port->id);
+    }
+}
+
+port_id CreatePort(int32 capacity, const char* name, bool withRing) {
     if (capacity < 1) return B_BAD_VALUE;
     auto port = std::make_shared<ReceivingPort>();
     port->team = CurrentTeam();
@@ -300,9 +416,25 @@ port_id create_port(int32 capacity, const char* name) {
         unlink(port->address.sun_path);
         return status;
     }
+    // The ring comes after the socket listens: a ring whose socket does not accept is an
+    // orphan that another team's create_port removes.
+    if (withRing) AddRing(port);
     std::lock_guard<std::mutex> hold(gPortsLock);
     gPorts[port->id] = port;
     return port->id;
+}
+}  // namespace
+
+}  // namespace wisp_kernel
+
+using wisp_kernel::ReceivingPort;
+
+port_id create_port(int32 capacity, const char* name) {
+    return wisp_kernel::CreatePort(capacity, name, true);
+}
+
+port_id wisp_create_socket_port(int32 capacity, const char* name) {
+    return wisp_kernel::CreatePort(capacity, name, false);
 }
 
 status_t delete_port(port_id id) {
@@ -322,6 +454,11 @@ status_t delete_port(port_id id) {
     uint64_t one = 1;
     ssize_t written = write(port->wakeUp, &one, sizeof(one));
     (void)written;  // a counter that is already set wakes the readers as well
+    if (port->ring.Valid()) {
+        port->ring.Header()->closed.store(1, std::memory_order_seq_cst);
+        port->ring.WakeReader();
+        wisp_kernel::RemoveRingObject(id);
+    }
     unlink(port->address.sun_path);
     return B_OK;
 }
@@ -336,6 +473,16 @@ ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, 
     ReaderTurn turn(port.get(), deadline);
     if (!turn.Taken()) return deadline.TimeoutStatus();
 
+    if (port->ring.Valid()) {
+        int32 ringCode = 0;
+        size_t size = 0;
+        status_t status = WaitForRingMessage(port.get(), deadline, flags, &ringCode, &size);
+        if (status != B_OK) return status;
+        port->ring.Take(buffer, bufferSize);
+        port->totalCount.fetch_add(1, std::memory_order_relaxed);
+        if (code) *code = ringCode;
+        return static_cast<ssize_t>(size < bufferSize ? size : bufferSize);
+    }
     int from = -1;
     ssize_t packetSize = 0;
     status_t status = WaitForMessage(port.get(), deadline, flags, &from, &packetSize);
@@ -370,6 +517,12 @@ ssize_t port_buffer_size_etc(port_id id, uint32 flags, bigtime_t timeout) {
     ReaderTurn turn(port.get(), deadline);
     if (!turn.Taken()) return deadline.TimeoutStatus();
 
+    if (port->ring.Valid()) {
+        int32 code = 0;
+        size_t size = 0;
+        status_t status = WaitForRingMessage(port.get(), deadline, flags, &code, &size);
+        return status == B_OK ? static_cast<ssize_t>(size) : status;
+    }
     int from = -1;
     ssize_t packetSize = 0;
     status_t status = WaitForMessage(port.get(), deadline, flags, &from, &packetSize);
@@ -402,5 +555,18 @@ status_t get_port_info(port_id id, port_info* info) {
     }
     info->port = id;
     info->team = -1;
+    return B_OK;
+}
+
+status_t wisp_get_port_stats(port_id id, wisp_port_stats* stats) {
+    if (stats == nullptr) return B_BAD_VALUE;
+    std::shared_ptr<ReceivingPort> port = wisp_kernel::FindPort(id);
+    if (!port) return B_BAD_PORT_ID;
+    *stats = wisp_port_stats{};
+    if (port->ring.Valid()) {
+        stats->has_ring = true;
+        stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load());
+        stats->abandoned = static_cast<int64>(port->ring.Header()->abandoned.load());
+    }
     return B_OK;
 }

@@ -1,4 +1,4 @@
-// The writing end of the ports: one connection per port id, shared by every thread of the
+// The socket end of the writers: one connection per port id, shared by every thread of the
 // team, made at the first write and replaced at most a few times a second when it fails.
 #include <OS.h>
 
@@ -204,14 +204,8 @@ status_t SendPacket(int fd, int32 code, const void* buffer, size_t bufferSize, u
 }
 }  // namespace
 
-}  // namespace wisp_kernel
-
-status_t write_port_etc(port_id port, int32 code, const void* buffer, size_t bufferSize,
-                        uint32 flags, bigtime_t timeout) {
-    using namespace wisp_kernel;
-    if (port <= 0) return B_BAD_PORT_ID;
-    if (buffer == nullptr && bufferSize > 0) return B_BAD_VALUE;
-    Deadline deadline(flags, timeout);
+status_t WriteToPortSocket(port_id port, int32 code, const void* buffer, size_t bufferSize,
+                           uint32 flags, const Deadline& deadline) {
     // A few rounds at most: the slot may go to another port, or the connection be found lost
     // and replaced, between looking it up and sending.
     for (int round = 0; round < 3; round++) {
@@ -235,6 +229,4 @@ status_t write_port_etc(port_id port, int32 code, const void* buffer, size_t buf
     return B_BAD_PORT_ID;  // lost again right after every reconnect
 }
 
-status_t write_port(port_id port, int32 code, const void* buffer, size_t bufferSize) {
-    return write_port_etc(port, code, buffer, bufferSize, 0, 0);
-}
+}  // namespace wisp_kernel

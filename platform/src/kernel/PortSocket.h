@@ -8,7 +8,7 @@
 #ifndef PLATFORM_KERNEL_PORT_SOCKET_H
 #define PLATFORM_KERNEL_PORT_SOCKET_H
 
-#include <SupportDefs.h>
+#include <OS.h>
 
 #include <stddef.h>
 
@@ -30,6 +30,13 @@ void RaiseReceiveBuffer(int fd);
 
 // Whether the process at the other end of a connected socket runs as our user.
 bool PeerIsOurUser(int fd);
+
+class Deadline;
+
+// write_port_etc through the port's socket (PortSender.cpp): for ports without a ring, and
+// writers that cannot use it.
+status_t WriteToPortSocket(port_id port, int32 code, const void* buffer, size_t bufferSize,
+                           uint32 flags, const Deadline& deadline);
 
 }  // namespace wisp_kernel
 

@@ -19,8 +19,9 @@
 namespace wisp_kernel {
 
 namespace {
-// 0: not looked up yet in this thread (no thread has id 0).
-thread_local thread_id tCurrentThread = 0;
+// 0: not looked up yet in this thread (no thread has id 0). Initial-exec: every trace reads it,
+// and this model reads it in one instruction rather than through a call.
+__attribute__((tls_model("initial-exec"))) thread_local thread_id tCurrentThread = 0;
 thread_local int32 tPriority = B_NORMAL_PRIORITY;
 
 struct StackRange {
@@ -173,6 +174,15 @@ thread_id find_thread(const char* name) {
     }
     closedir(tasks);
     return found;
+}
+
+void wisp_get_current_ids(thread_id* thread, team_id* team) {
+    // The caches read here directly: CurrentThread and CurrentTeam are exported, so calls to
+    // them would go through the procedure linkage table.
+    thread_id current = wisp_kernel::tCurrentThread;
+    *thread = current != 0 ? current : CurrentThread();
+    team_id cachedTeam = wisp_kernel::gCurrentTeam.load(std::memory_order_relaxed);
+    *team = cachedTeam != 0 ? cachedTeam : CurrentTeam();
 }
 
 status_t get_thread_info(thread_id thread, thread_info* info) {

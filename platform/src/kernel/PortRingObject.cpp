@@ -1,0 +1,142 @@
+// Creating, checking, mapping and removing the shared memory objects of the port rings.
+#include "kernel/PortRingObject.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <new>
+
+#include "kernel/Namespace.h"
+#include "kernel/PortRing.h"
+#include "kernel/PortSocket.h"
+#include "kernel/RuntimeDirectory.h"
+#include "support/ErrnoStatus.h"
+
+namespace wisp_kernel {
+
+namespace {
+// Where glibc keeps the objects of shm_open.
+constexpr const char* kSharedMemoryDirectory = "/dev/shm";
+
+std::string RingNamePrefix() { return UserStem() + "#port-"; }
+
+// The header a writer accepts: ours, of this layout, of the size the object has.
+bool HeaderFits(const RingHeader* header, port_id port, size_t objectSize) {
+    uint32 count = header->cellCount;
+    return header->magic == kRingMagic && header->version == kRingVersion &&
+           header->cellSize == kRingCellSize && header->port == port && count != 0 &&
+           (count & (count - 1)) == 0 && count <= kRingMaximumBytes / kRingCellSize &&
+           RingObjectSize(count) == objectSize;
+}
+}  // namespace
+
+std::string RingObjectName(port_id port) { return "/" + RingNamePrefix() + std::to_string(port); }
+
+status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, void** mapping,
+                          size_t* size) {
+    std::string name = RingObjectName(port);
+    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return wisp_platform::StatusFromErrno(errno);
+    fchmod(fd, 0600);  // whatever the umask left
+    size_t objectSize = RingObjectSize(cellCount);
+    // The header is written before the object gets its size, so that a writer that sees the
+    // size also sees a whole header; the rest of the object is zero: a fresh ring.
+    RingHeader header = {};
+    header.magic = kRingMagic;
+    header.version = kRingVersion;
+    header.cellSize = kRingCellSize;
+    header.cellCount = cellCount;
+    header.port = port;
+    header.team = reader;
+    status_t status = B_OK;
+    if (pwrite(fd, &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header)) ||
+        ftruncate(fd, static_cast<off_t>(objectSize)) != 0) {
+        status = wisp_platform::StatusFromErrno(errno);
+    }
+    void* mapped = MAP_FAILED;
+    if (status == B_OK) {
+        mapped = mmap(nullptr, objectSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (mapped == MAP_FAILED) status = wisp_platform::StatusFromErrno(errno);
+    }
+    close(fd);
+    if (status != B_OK) {
+        shm_unlink(name.c_str());
+        return status;
+    }
+    *mapping = mapped;
+    *size = objectSize;
+    return B_OK;
+}
+
+status_t OpenRingObject(port_id port, void** mapping, size_t* size) {
+    std::string name = RingObjectName(port);
+    int fd = shm_open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return errno == ENOENT ? B_ENTRY_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
+    }
+    // Checked on the descriptor that gets mapped.
+    struct stat status;
+    status_t result = B_OK;
+    if (fstat(fd, &status) != 0) {
+        result = wisp_platform::StatusFromErrno(errno);
+    } else if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+               (status.st_mode & 077) != 0) {
+        result = B_PERMISSION_DENIED;
+    } else if (status.st_size < static_cast<off_t>(kRingHeaderSize)) {
+        result = B_BAD_VALUE;
+    }
+    void* mapped = MAP_FAILED;
+    size_t objectSize = result == B_OK ? static_cast<size_t>(status.st_size) : 0;
+    if (result == B_OK) {
+        mapped = mmap(nullptr, objectSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (mapped == MAP_FAILED) result = wisp_platform::StatusFromErrno(errno);
+    }
+    close(fd);
+    if (result != B_OK) return result;
+    if (!HeaderFits(static_cast<const RingHeader*>(mapped), port, objectSize)) {
+        munmap(mapped, objectSize);
+        return B_BAD_VALUE;
+    }
+    *mapping = mapped;
+    *size = objectSize;
+    return B_OK;
+}
+
+void RemoveRingObject(port_id port) { shm_unlink(RingObjectName(port).c_str()); }
+
+bool PortReaderListens(port_id port) {
+    sockaddr_un address;
+    if (PortSocketAddress(port, false, &address) != B_OK) return false;
+    int fd = OpenPacketSocket();
+    if (fd < 0) return true;  // cannot tell: taken as alive
+    bool listens = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
+                   (errno != ECONNREFUSED && errno != ENOENT);
+    close(fd);
+    return listens;
+}
+
+void RemoveOrphanedRingObjects(bool all) {
+    DIR* directory = opendir(kSharedMemoryDirectory);
+    if (directory == nullptr) return;
+    std::string prefix = RingNamePrefix();
+    while (struct dirent* entry = readdir(directory)) {
+        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        char* end = nullptr;
+        long id = strtol(entry->d_name + prefix.size(), &end, 10);
+        if (end == entry->d_name + prefix.size() || *end != '\0' || id <= 0 || id > INT32_MAX) {
+            continue;
+        }
+        port_id port = static_cast<port_id>(id);
+        if (all || !PortReaderListens(port)) RemoveRingObject(port);
+    }
+    closedir(directory);
+}
+
+}  // namespace wisp_kernel

@@ -1,0 +1,35 @@
+// The shared memory objects behind the rings of the ports: "/<stem>#port-<id>" (the stem of
+// the user and namespace, see Namespace.h; '#' never occurs in a stem, so no area's object can
+// have such a name). Mode 0600, the user's own; anything else under the name is refused.
+#ifndef PLATFORM_KERNEL_PORT_RING_OBJECT_H
+#define PLATFORM_KERNEL_PORT_RING_OBJECT_H
+
+#include <OS.h>
+
+#include <string>
+
+namespace wisp_kernel {
+
+std::string RingObjectName(port_id port);
+
+// Creates the ring of a new port (exclusively) and maps it: B_OK and *mapping, or the status.
+status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, void** mapping,
+                          size_t* size);
+
+// Maps the ring of a port for writing. B_ENTRY_NOT_FOUND: the port has no ring (a port made by
+// a reader without one, or no port at all). B_PERMISSION_DENIED, B_BAD_VALUE: an object that is
+// not a ring of ours.
+status_t OpenRingObject(port_id port, void** mapping, size_t* size);
+
+void RemoveRingObject(port_id port);
+
+// Removes the objects of rings whose reader is gone without deleting its port (it crashed):
+// their sockets no longer accept. With `all`, every ring object of the namespace goes.
+void RemoveOrphanedRingObjects(bool all);
+
+// Whether the port's reader still listens on its socket; false when it is gone.
+bool PortReaderListens(port_id port);
+
+}  // namespace wisp_kernel
+
+#endif  // PLATFORM_KERNEL_PORT_RING_OBJECT_H
