@@ -364,7 +364,9 @@ TEST_F(PortTest, WriterOfAnotherUserIsNotRead) {
         strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return 1;
         char packet[] = "codeforeign";
-        return send(fd, packet, sizeof(packet), MSG_NOSIGNAL) == sizeof(packet) ? 0 : 2;
+        // The reader may have accepted and dropped the connection already: refused either way.
+        bool sent = send(fd, packet, sizeof(packet), MSG_NOSIGNAL) == sizeof(packet);
+        return sent || errno == EPIPE || errno == ECONNRESET ? 0 : 2;
     });
     if (result == kChildCannotChangeUser) GTEST_SKIP() << "no second user in this container";
     ASSERT_EQ(result, 0);

@@ -13,6 +13,7 @@
 
 #include "support/ErrnoStatus.h"
 #include "kernel/Namespace.h"
+#include "kernel/PortRingObject.h"
 
 namespace wisp_kernel {
 
@@ -92,6 +93,8 @@ const char* wisp_runtime_directory(void) {
 }
 
 status_t remove_runtime_directory(void) {
+    // The rings of the namespace's ports go with their sockets.
+    wisp_kernel::RemoveOrphanedRingObjects(true);
     std::string path;
     int fd = -1;
     status_t status = wisp_kernel::OpenCheckedDirectory(false, &path, &fd);

@@ -1,0 +1,350 @@
+// The ring of a port: writers in several processes and threads, a writer that dies in the
+// middle of a message, a full ring, foreign objects under the ring's name, and the accounting
+// that holds whatever happens: every message sent is received, dropped or abandoned.
+#include <OS.h>
+#include <WispNamespace.h>
+#include <WispPorts.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ChildProcess.h"
+
+namespace {
+
+using wisp_test::RunInChild;
+
+constexpr bigtime_t kPatience = 10000000;
+
+// The payload of a test message: who wrote it and its number in that writer's order.
+struct Stamp {
+    int32 writer;
+    int32 index;
+};
+
+status_t WriteStamp(port_id port, int32 writer, int32 index, size_t size = sizeof(Stamp)) {
+    std::vector<char> bytes(size < sizeof(Stamp) ? sizeof(Stamp) : size, 'p');
+    Stamp stamp = {writer, index};
+    memcpy(bytes.data(), &stamp, sizeof(stamp));
+    return write_port_etc(port, 'ring', bytes.data(), bytes.size(), B_TIMEOUT, 1);
+}
+
+wisp_port_stats Stats(port_id port) {
+    wisp_port_stats stats = {};
+    EXPECT_EQ(wisp_get_port_stats(port, &stats), B_OK);
+    return stats;
+}
+
+// Counters that forked writers share with the test.
+struct WriterCounts {
+    std::atomic<int64> sent;
+    std::atomic<int64> refused;
+};
+
+WriterCounts* SharedCounts() {
+    void* memory = mmap(nullptr, sizeof(WriterCounts), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : new (memory) WriterCounts{{0}, {0}};
+}
+
+// What a reader saw: how many messages, and the next index expected of each writer.
+struct Reception {
+    int32 count = 0;
+    std::map<int32, int32> next;
+};
+
+// Reads until the port stays quiet for quietTime, checking that no writer's messages come out
+// of order or twice (they may be lost, never reordered).
+void ReceiveAll(port_id port, Reception* reception, bigtime_t quietTime = 500000) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        int32 code = 0;
+        ssize_t size = read_port_etc(port, &code, buffer.data(), buffer.size(),
+                                     B_RELATIVE_TIMEOUT, quietTime);
+        if (size < 0) {
+            EXPECT_EQ(size, B_TIMED_OUT);
+            return;
+        }
+        Stamp stamp;
+        ASSERT_GE(size, static_cast<ssize_t>(sizeof(stamp)));
+        EXPECT_EQ(code, 'ring');
+        memcpy(&stamp, buffer.data(), sizeof(stamp));
+        int32& expected = reception->next[stamp.writer];
+        EXPECT_GE(stamp.index, expected) << "writer " << stamp.writer;
+        expected = stamp.index + 1;
+        reception->count++;
+    }
+}
+
+int32 ReceiveCount(port_id port, bigtime_t quietTime = 500000) {
+    Reception reception;
+    ReceiveAll(port, &reception, quietTime);
+    return reception.count;
+}
+
+class RingPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fPort = create_port(100, "ring test");
+        ASSERT_GT(fPort, 0);
+        ASSERT_TRUE(Stats(fPort).has_ring);
+    }
+    void TearDown() override {
+        if (fPort > 0) delete_port(fPort);
+    }
+    std::string ObjectPath() const {
+        return "/dev/shm/wisp-" + std::to_string(geteuid()) + "-" + wisp_namespace() +
+               "#port-" + std::to_string(fPort);
+    }
+
+    port_id fPort = -1;
+};
+
+TEST_F(RingPortTest, WritersInSeveralProcessesAreAllAccountedFor) {
+    constexpr int kWriters = 4;
+    constexpr int kEach = 20000;
+    // Large enough messages that a busy reader lets the ring run full now and then.
+    constexpr size_t kSize = 1500;
+    WriterCounts* counts = SharedCounts();
+    ASSERT_NE(counts, nullptr);
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; w++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < kEach; i++) {
+                status_t status = WriteStamp(fPort, w, i, kSize);
+                if (status == B_OK) {
+                    counts->sent++;
+                } else if (status == B_TIMED_OUT || status == B_WOULD_BLOCK) {
+                    counts->refused++;
+                } else {
+                    _exit(1);
+                }
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    Reception received;
+    ReceiveAll(fPort, &received);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ReceiveAll(fPort, &received, 100000);
+    wisp_port_stats stats = Stats(fPort);
+    EXPECT_EQ(counts->sent + counts->refused, kWriters * kEach);
+    EXPECT_EQ(received.count, counts->sent.load());
+    EXPECT_EQ(stats.dropped, counts->refused.load());
+    EXPECT_EQ(stats.abandoned, 0);
+}
+
+TEST_F(RingPortTest, ThreadsWriteWhileTheReaderReads) {
+    constexpr int kThreads = 6;
+    constexpr int kEach = 5000;
+    std::atomic<int> refused{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; t++) {
+        writers.emplace_back([this, t, &refused] {
+            for (int i = 0; i < kEach; i++) {
+                status_t status = WriteStamp(fPort, t, i, 64 + (i % 7) * 100);
+                if (status != B_OK) refused++;
+            }
+        });
+    }
+    Reception received;
+    ReceiveAll(fPort, &received, 300000);
+    for (std::thread& writer : writers) writer.join();
+    ReceiveAll(fPort, &received, 100000);
+    EXPECT_EQ(received.count + refused.load(), kThreads * kEach);
+    EXPECT_EQ(Stats(fPort).dropped, refused.load());
+}
+
+// A writer that dies with its reservation unpublished: the reader waits for it a while, then
+// steps over it and counts it, and every message around it still arrives.
+TEST_F(RingPortTest, WriterKilledInTheMiddleOfAMessageIsSteppedOver) {
+    struct Case {
+        const char* what;
+        int before;  // messages written before the dying writer reserves
+        int after;   // messages written after it
+    };
+    const Case cases[] = {
+        {"the last reservation", 3, 0},
+        {"followed by other writers", 3, 5},
+        {"the first reservation", 0, 2},
+    };
+    int32 writer = 0;
+    int64 abandoned = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        for (int i = 0; i < test.before; i++) ASSERT_EQ(WriteStamp(fPort, writer, i), B_OK);
+        int result = RunInChild([this] {
+            if (wisp_reserve_port_message(fPort, 'ring', 200) != B_OK) return 1;
+            kill(getpid(), SIGKILL);
+            return 2;
+        });
+        EXPECT_EQ(result, -1);  // killed
+        for (int i = 0; i < test.after; i++) {
+            ASSERT_EQ(WriteStamp(fPort, writer, test.before + i), B_OK);
+        }
+        bigtime_t start = system_time();
+        EXPECT_EQ(ReceiveCount(fPort, 1500000), test.before + test.after);
+        EXPECT_EQ(Stats(fPort).abandoned, ++abandoned);
+        EXPECT_LT(system_time() - start, kPatience);
+        // The ring goes on as before.
+        ASSERT_EQ(WriteStamp(fPort, writer, 1000), B_OK);
+        EXPECT_EQ(ReceiveCount(fPort, 100000), 1);
+        writer++;
+    }
+    EXPECT_EQ(Stats(fPort).dropped, 0);
+}
+
+TEST_F(RingPortTest, FullRingDropsAndCountsWithoutWaiting) {
+    const std::string payload(60000, 'f');
+    int written = 0;
+    status_t status = B_OK;
+    for (; written < 100000; written++) {
+        status = write_port_etc(fPort, 1, payload.data(), payload.size(), B_TIMEOUT, 1);
+        if (status != B_OK) break;
+    }
+    EXPECT_TRUE(status == B_TIMED_OUT || status == B_WOULD_BLOCK) << status;
+    // The ring holds at least 16 MiB: one more message would have passed that.
+    EXPECT_GE(static_cast<int64>(written + 1) * static_cast<int64>(payload.size()),
+              int64{16} << 20);
+    for (int i = 0; i < 9; i++) {
+        EXPECT_NE(write_port_etc(fPort, 1, payload.data(), payload.size(), B_TIMEOUT, 0), B_OK);
+    }
+    EXPECT_EQ(Stats(fPort).dropped, 10);
+    // A message larger than the whole ring is refused as too large, not counted as dropped.
+    std::string huge(size_t{300} << 20, 'h');
+    EXPECT_EQ(write_port_etc(fPort, 1, huge.data(), huge.size(), B_TIMEOUT, 1), B_BAD_VALUE);
+
+    std::vector<char> buffer(payload.size());
+    int32 code;
+    ASSERT_EQ(read_port_etc(fPort, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT,
+                            kPatience),
+              static_cast<ssize_t>(payload.size()));
+    EXPECT_EQ(write_port_etc(fPort, 2, payload.data(), payload.size(), B_TIMEOUT, 1), B_OK);
+    EXPECT_EQ(Stats(fPort).dropped, 10);
+}
+
+TEST_F(RingPortTest, DeletedPortFailsItsWritersAndTakesItsObject) {
+    ASSERT_EQ(WriteStamp(fPort, 0, 0), B_OK);
+    struct stat status;
+    ASSERT_EQ(stat(ObjectPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(delete_port(fPort), B_OK);
+    EXPECT_NE(stat(ObjectPath().c_str(), &status), 0);
+    EXPECT_EQ(WriteStamp(fPort, 0, 1), B_BAD_PORT_ID);
+    // A team that had never written to it finds no port either.
+    port_id gone = fPort;
+    EXPECT_EQ(RunInChild([gone] { return WriteStamp(gone, 0, 2) == B_BAD_PORT_ID ? 0 : 1; }), 0);
+    fPort = -1;
+}
+
+// An object under the ring's name that is not a ring of ours is never written to: the writer
+// sends through the socket, and the message still arrives.
+struct ForeignObject {
+    const char* what;
+    void (*make)(int fd, size_t size);
+    bool needsRoot;
+};
+
+const ForeignObject kForeignObjects[] = {
+    {"open to others",
+     [](int fd, size_t size) {
+         ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+         ASSERT_EQ(fchmod(fd, 0644), 0);
+     },
+     false},
+    {"owned by another user",
+     [](int fd, size_t size) {
+         ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+         ASSERT_EQ(fchown(fd, 12345, 12345), 0);
+     },
+     true},
+    {"not a ring", [](int fd, size_t size) { ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0); },
+     false},
+    {"too small", [](int fd, size_t) { ASSERT_EQ(ftruncate(fd, 100), 0); }, false},
+};
+
+TEST_F(RingPortTest, ForeignObjectUnderTheNameIsNotUsed) {
+    struct stat ours;
+    ASSERT_EQ(stat(ObjectPath().c_str(), &ours), 0);
+    // The reader keeps its own mapping of the ring; the name now leads elsewhere.
+    std::string name = ObjectPath().substr(strlen("/dev/shm"));
+    ASSERT_EQ(shm_unlink(name.c_str()), 0);
+    int32 writer = 0;
+    for (const ForeignObject& object : kForeignObjects) {
+        SCOPED_TRACE(object.what);
+        if (object.needsRoot && geteuid() != 0) continue;
+        int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        object.make(fd, static_cast<size_t>(ours.st_size));
+        close(fd);
+        // A new team, which has not opened the ring before.
+        int result = RunInChild([this, writer] {
+            for (int i = 0; i < 10; i++) {
+                if (WriteStamp(fPort, writer, i) != B_OK) return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReceiveCount(fPort, 300000), 10);
+        ASSERT_EQ(shm_unlink(name.c_str()), 0);
+        writer++;
+    }
+}
+
+TEST_F(RingPortTest, PortWithoutRingWorksThroughItsSocket) {
+    port_id socketPort = wisp_create_socket_port(100, "socket only");
+    ASSERT_GT(socketPort, 0);
+    EXPECT_FALSE(Stats(socketPort).has_ring);
+    for (int i = 0; i < 100; i++) ASSERT_EQ(WriteStamp(socketPort, 0, i), B_OK);
+    EXPECT_EQ(ReceiveCount(socketPort, 100000), 100);
+    EXPECT_EQ(delete_port(socketPort), B_OK);
+}
+
+// A reader that crashes leaves its ring behind: the next port made in the namespace removes it.
+TEST_F(RingPortTest, RingOfACrashedReaderIsRemoved) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    int result = RunInChild([&pipeFds] {
+        port_id port = create_port(10, "crashing reader");
+        if (write(pipeFds[1], &port, sizeof(port)) != sizeof(port)) return 1;
+        kill(getpid(), SIGKILL);
+        return 2;
+    });
+    EXPECT_EQ(result, -1);
+    port_id crashed = -1;
+    ASSERT_EQ(read(pipeFds[0], &crashed, sizeof(crashed)), static_cast<ssize_t>(sizeof(crashed)));
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    ASSERT_GT(crashed, 0);
+    std::string path = "/dev/shm/wisp-" + std::to_string(geteuid()) + "-" + wisp_namespace() +
+                       "#port-" + std::to_string(crashed);
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    port_id another = create_port(10, "after the crash");
+    ASSERT_GT(another, 0);
+    EXPECT_NE(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(WriteStamp(crashed, 0, 0), B_BAD_PORT_ID);
+    delete_port(another);
+}
+
+}  // namespace
