@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/Process.h"
 
 namespace {
 
@@ -95,6 +97,12 @@ int32 ReceiveCount(port_id port, bigtime_t quietTime = 500000) {
     return reception.count;
 }
 
+// Where the shared memory object of a port's ring is seen in the file system.
+std::string RingObjectPath(port_id port) {
+    return "/dev/shm/wisp-" + std::to_string(geteuid()) + "-" + wisp_namespace() + "#port-" +
+           std::to_string(port);
+}
+
 class RingPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,10 +113,7 @@ protected:
     void TearDown() override {
         if (fPort > 0) delete_port(fPort);
     }
-    std::string ObjectPath() const {
-        return "/dev/shm/wisp-" + std::to_string(geteuid()) + "-" + wisp_namespace() +
-               "#port-" + std::to_string(fPort);
-    }
+    std::string ObjectPath() const { return RingObjectPath(fPort); }
 
     port_id fPort = -1;
 };
@@ -322,22 +327,12 @@ TEST_F(RingPortTest, PortWithoutRingWorksThroughItsSocket) {
 
 // A reader that crashes leaves its ring behind: the next port made in the namespace removes it.
 TEST_F(RingPortTest, RingOfACrashedReaderIsRemoved) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    int result = RunInChild([&pipeFds] {
-        port_id port = create_port(10, "crashing reader");
-        if (write(pipeFds[1], &port, sizeof(port)) != sizeof(port)) return 1;
-        kill(getpid(), SIGKILL);
-        return 2;
-    });
-    EXPECT_EQ(result, -1);
-    port_id crashed = -1;
-    ASSERT_EQ(read(pipeFds[0], &crashed, sizeof(crashed)), static_cast<ssize_t>(sizeof(crashed)));
-    close(pipeFds[0]);
-    close(pipeFds[1]);
+    wisp_test::ProcessResult result =
+        wisp_test::RunProgram({wisp_test::TestProgram("crashing_reader")});
+    EXPECT_EQ(result.signal, SIGKILL);
+    port_id crashed = static_cast<port_id>(atoi(result.output.c_str()));
     ASSERT_GT(crashed, 0);
-    std::string path = "/dev/shm/wisp-" + std::to_string(geteuid()) + "-" + wisp_namespace() +
-                       "#port-" + std::to_string(crashed);
+    std::string path = RingObjectPath(crashed);
     struct stat status;
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     port_id another = create_port(10, "after the crash");

@@ -7,53 +7,64 @@
 
 #include "app/MessageData.h"
 
-BMessage::Data::Field* BMessage::Data::Find(const char* name) {
-    size_t length = strlen(name);
-    for (Field& field : fields) {
-        if (field.nameLength == length && memcmp(Name(field), name, length) == 0) return &field;
-    }
-    return nullptr;
-}
-
-const BMessage::Data::Field* BMessage::Data::Find(const char* name) const {
-    return const_cast<Data*>(this)->Find(name);
-}
-
-uint32 BMessage::Data::Store(const void* data, size_t size) {
-    if (bytes.size() + size > UINT32_MAX) throw std::bad_alloc();  // offsets are 32-bit
-    uint32 offset = static_cast<uint32>(bytes.size());
-    // The bytes may be the message's own (an item found in it, added again): growing the store
-    // moves them.
-    const char* source = static_cast<const char*>(data);
-    bool own = size && source >= bytes.begin() && source < bytes.end();
-    size_t ownOffset = own ? static_cast<size_t>(source - bytes.begin()) : 0;
-    char* at = bytes.Extend(size);
-    if (own) source = bytes.data() + ownOffset;
-    if (size) memcpy(at, source, size);
-    return offset;
-}
-
-BMessage::Data::Field& BMessage::Data::AddField(const char* name, size_t nameLength, type_code type,
-                                bool fixedSize) {
-    uint32 nameOffset = Store(name, nameLength);
-    bytes.push_back('\0');
-    Field field = {type, fixedSize, nameOffset, static_cast<uint32>(nameLength),
-                   static_cast<uint32>(items.size()), 0};
-    fields.push_back(field);
-    return fields.back();
-}
-
-void BMessage::Data::AddItem(Field& field, uint32 offset, uint32 size) {
+void BMessage::Data::InsertItem(Field& field, uint32 offset, uint32 size) {
     uint32 at = field.firstItem + field.itemCount;
-    if (at == items.size()) {
-        items.push_back(Item{offset, size});
-    } else {
-        items.insert(at, Item{offset, size});
-        for (Field& later : fields) {
-            if (later.firstItem >= at && &later != &field) later.firstItem++;
-        }
+    items.insert(at, Item{offset, size});
+    for (Field& later : fields) {
+        if (later.firstItem >= at && &later != &field) later.firstItem++;
     }
     field.itemCount++;
+}
+
+namespace {
+// Each thread keeps one emptied Data for the next message it makes, so that a thread that
+// builds or reads one message after another (a trace, a viewer) allocates none. A Data that
+// grew onto the heap is freed instead. Plain thread-locals: they stay readable after the
+// cleanup below has run, when a message is destroyed late in the thread's exit.
+__attribute__((tls_model("initial-exec"))) __thread void* tSpare = nullptr;
+__attribute__((tls_model("initial-exec"))) __thread bool tSpareClosed = false;
+__attribute__((tls_model("initial-exec"))) __thread bool tSpareCleanupArmed = false;
+
+struct SpareCleanup {
+    void (*recycle)(void*) = nullptr;
+    ~SpareCleanup() {
+        tSpareClosed = true;
+        if (recycle) recycle(nullptr);
+    }
+};
+thread_local SpareCleanup tSpareCleanup;
+}  // namespace
+
+BMessage::Data* BMessage::Data::Make() {
+    Data* spare = static_cast<Data*>(tSpare);
+    if (spare == nullptr) return new Data;  // default-initialised: the inline room stays as is
+    tSpare = nullptr;
+    return spare;
+}
+
+void BMessage::Data::Recycle(Data* data) {
+    if (tSpareClosed) {
+        delete static_cast<Data*>(tSpare);
+        tSpare = nullptr;
+        delete data;
+        return;
+    }
+    if (data == nullptr) return;
+    if (tSpare != nullptr || !data->fields.Inline() || !data->items.Inline() ||
+        !data->bytes.Inline()) {
+        delete data;
+        return;
+    }
+    if (!tSpareCleanupArmed) {
+        // Constructs the cleanup of this thread, so that its destructor runs at thread exit.
+        tSpareCleanupArmed = true;
+        tSpareCleanup.recycle = [](void* spare) { Recycle(static_cast<Data*>(spare)); };
+    }
+    data->fields.clear();
+    data->items.clear();
+    data->bytes.clear();
+    data->unusedBytes = 0;
+    tSpare = data;
 }
 
 void BMessage::Data::RemoveItem(Field& field, uint32 index) {
@@ -104,10 +115,13 @@ BMessage::BMessage() : what(0) {}
 BMessage::BMessage(uint32 what) : what(what) {}
 
 BMessage::BMessage(const BMessage& other) : what(other.what) {
-    if (other.fData) fData = std::make_unique<Data>(*other.fData);
+    if (other.fData) {
+        fData.reset(Data::Make());
+        *fData = *other.fData;
+    }
 }
 
-BMessage::~BMessage() = default;
+BMessage::~BMessage() { Data::Recycle(fData.release()); }
 
 BMessage& BMessage::operator=(const BMessage& other) {
     if (this != &other) {
@@ -171,7 +185,7 @@ bool BMessage::HasData(const char* name, type_code type, int32 index) const {
 }
 
 status_t BMessage::MakeEmpty() {
-    fData.reset();
+    Data::Recycle(fData.release());
     return B_OK;
 }
 
@@ -199,12 +213,13 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data, s
         (data == nullptr && numBytes > 0)) {
         return B_BAD_VALUE;
     }
-    if (!fData) fData = std::make_unique<Data>();
-    Data::Field* field = fData->Find(name);
+    if (!fData) fData.reset(Data::Make());
+    size_t nameLength = wisp_app::NameLength(name);
+    Data::Field* field = fData->Find(name, nameLength);
     if (field != nullptr && field->type != type) return B_BAD_TYPE;
     // The item first: storing the name may move the store, not the fields.
     uint32 offset = fData->Store(data, static_cast<size_t>(numBytes));
-    if (field == nullptr) field = &fData->AddField(name, strlen(name), type, isFixedSize);
+    if (field == nullptr) field = &fData->AddField(name, nameLength, type, isFixedSize);
     fData->AddItem(*field, offset, static_cast<uint32>(numBytes));
     return B_OK;
 }

@@ -37,6 +37,7 @@ public:
     }
 
     size_t size() const { return fSize; }
+    bool Inline() const { return fData == fInline; }
     bool empty() const { return fSize == 0; }
     T* data() { return fData; }
     const T* data() const { return fData; }
@@ -97,6 +98,40 @@ private:
     T fInline[N];
 };
 
+// Names and small items are a few bytes long: a call into the C library for each would cost
+// more than the work. These loop inline below kSmall bytes.
+constexpr size_t kSmall = 32;
+
+inline size_t NameLength(const char* name) {
+    size_t length = 0;
+    while (name[length] != '\0') length++;
+    return length;
+}
+
+inline bool SameBytes(const char* a, const char* b, size_t size) {
+    if (size > kSmall) return memcmp(a, b, size) == 0;
+    for (size_t i = 0; i < size; i++) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+inline bool HoldsZero(const char* bytes, size_t size) {
+    if (size > kSmall) return memchr(bytes, '\0', size) != nullptr;
+    for (size_t i = 0; i < size; i++) {
+        if (bytes[i] == '\0') return true;
+    }
+    return false;
+}
+
+inline void CopyBytes(char* to, const char* from, size_t size) {
+    if (size > kSmall) {
+        memcpy(to, from, size);
+        return;
+    }
+    for (size_t i = 0; i < size; i++) to[i] = from[i];
+}
+
 }  // namespace wisp_app
 
 struct BMessage::Data {
@@ -124,18 +159,68 @@ struct BMessage::Data {
     }
     const char* BytesOf(const Item& item) const { return bytes.data() + item.offset; }
 
-    Field* Find(const char* name);
-    const Field* Find(const char* name) const;
+    // A Data for a new message, and the end of one: see Message.cpp.
+    static Data* Make();
+    static void Recycle(Data* data);
+
+    Field* Find(const char* name) { return Find(name, wisp_app::NameLength(name)); }
+    Field* Find(const char* name, size_t length) {
+        for (Field& field : fields) {
+            if (field.nameLength == length && wisp_app::SameBytes(Name(field), name, length)) {
+                return &field;
+            }
+        }
+        return nullptr;
+    }
+    const Field* Find(const char* name) const { return const_cast<Data*>(this)->Find(name); }
+
     // Copies bytes into the store and gives their offset.
-    uint32 Store(const void* data, size_t size);
+    uint32 Store(const void* data, size_t size) {
+        if (bytes.size() + size > UINT32_MAX) throw std::bad_alloc();  // offsets are 32-bit
+        uint32 offset = static_cast<uint32>(bytes.size());
+        // The bytes may be the message's own (an item found in it, added again): growing the
+        // store moves them.
+        const char* source = static_cast<const char*>(data);
+        bool own = size && source >= bytes.begin() && source < bytes.end();
+        size_t ownOffset = own ? static_cast<size_t>(source - bytes.begin()) : 0;
+        char* at = bytes.Extend(size);
+        if (own) source = bytes.data() + ownOffset;
+        wisp_app::CopyBytes(at, source, size);
+        return offset;
+    }
+
     // Adds a field without items; the name must not be in use.
-    Field& AddField(const char* name, size_t nameLength, type_code type, bool fixedSize);
+    Field& AddField(const char* name, size_t nameLength, type_code type, bool fixedSize) {
+        uint32 nameOffset = Store(name, nameLength);
+        bytes.push_back('\0');
+        // Written in place: a temporary copied in would be stored in parts and loaded whole,
+        // which the processor cannot forward.
+        Field& field = *fields.Extend(1);
+        field.type = type;
+        field.fixedSize = fixedSize;
+        field.nameOffset = nameOffset;
+        field.nameLength = static_cast<uint32>(nameLength);
+        field.firstItem = static_cast<uint32>(items.size());
+        field.itemCount = 0;
+        return field;
+    }
+
     // Appends an item to the field (items of later fields move up one place).
-    void AddItem(Field& field, uint32 offset, uint32 size);
+    void AddItem(Field& field, uint32 offset, uint32 size) {
+        if (field.firstItem + field.itemCount != items.size()) {
+            InsertItem(field, offset, size);
+            return;
+        }
+        Item& item = *items.Extend(1);
+        item.offset = offset;
+        item.size = size;
+        field.itemCount++;
+    }
     void RemoveField(Field& field);
     void RemoveItem(Field& field, uint32 index);
 
 private:
+    void InsertItem(Field& field, uint32 offset, uint32 size);
     // Rewrites the store without the bytes of removed names and items, once they are most of it.
     void CompactIfWasteful();
 };

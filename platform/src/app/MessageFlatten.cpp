@@ -121,18 +121,13 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
 
     // The whole image is copied into the store at once; the items are found in that copy, and
     // each name is added after it with its terminating zero.
-    auto data = std::make_unique<Data>();
+    std::unique_ptr<Data> data(Data::Make());
     data->fields.reserve(fieldCount);
     uint32 image = data->Store(buffer, static_cast<size_t>(size));
     std::unordered_set<std::string_view> seen;  // views into the buffer, which outlives them
     auto nameTaken = [&data, &seen](const char* name, uint32 length) {
         if (data->fields.size() < kFieldsComparedDirectly) {
-            for (const Data::Field& field : data->fields) {
-                if (field.nameLength == length && memcmp(data->Name(field), name, length) == 0) {
-                    return true;
-                }
-            }
-            return false;
+            return data->Find(name, length) != nullptr;
         }
         if (seen.empty()) {
             for (const Data::Field& field : data->fields) {
@@ -146,7 +141,7 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
         if (!in.Word(&type) || !in.Word(&flags) || !in.Word(&nameLength)) return B_BAD_VALUE;
         if (nameLength > kMaxNameLength) return B_BAD_VALUE;
         const char* name = in.Take(nameLength);
-        if (name == nullptr || memchr(name, '\0', nameLength) != nullptr) return B_BAD_VALUE;
+        if (name == nullptr || wisp_app::HoldsZero(name, nameLength)) return B_BAD_VALUE;
         if (!in.Word(&itemCount) || itemCount > in.Left() / kWord) return B_BAD_VALUE;
         if (type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return B_BAD_VALUE;
         if (nameTaken(name, nameLength)) return B_BAD_VALUE;
@@ -164,6 +159,10 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
     }
     if (in.Left() != 0) return B_BAD_VALUE;  // trailing bytes: not one of our messages
     what = newWhat;
-    if (!data->fields.empty()) fData = std::move(data);
+    if (data->fields.empty()) {
+        Data::Recycle(data.release());
+    } else {
+        fData = std::move(data);
+    }
     return B_OK;
 }

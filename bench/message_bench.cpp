@@ -1,0 +1,85 @@
+// The trace message: BMessage build + FlattenedSize + Flatten as a trace makes it, and
+// Unflatten as a viewer reads it, each beside memcpy of the same bytes.
+#include <Message.h>
+#include <wisp/Protocol.h>
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "support/BenchMain.h"
+
+namespace {
+
+constexpr const char* kFile = "/home/user/project/src/window/MainWindow.cpp";
+constexpr const char* kMethod = "void MainWindow::MessageReceived(BMessage*)";
+
+void BuildTrace(BMessage* message, const wisp::FingerPrint& record) {
+    message->AddData(wisp::kRecordField, B_RAW_TYPE, &record, sizeof(record), true, 1);
+    message->AddString(wisp::kFileField, kFile);
+    message->AddString(wisp::kMethodField, kMethod);
+    message->AddString(wisp::kDescriptionField, "value 42");
+    message->AddString(wisp::kDetailsField, "");
+}
+
+std::string TraceBytes() {
+    BMessage message;
+    BuildTrace(&message, wisp::FingerPrint{});
+    std::string bytes(static_cast<size_t>(message.FlattenedSize()), '\0');
+    message.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
+    return bytes;
+}
+
+// What a trace does with its message: build it, size it, flatten it into a heap buffer.
+void BM_Message_BuildAndFlatten(benchmark::State& state) {
+    wisp::FingerPrint record = {3, 1, 1234, 1234, 1700000000000000, 42, 7};
+    for (auto _ : state) {
+        BMessage message;
+        BuildTrace(&message, record);
+        ssize_t size = message.FlattenedSize();
+        char* buffer = static_cast<char*>(malloc(static_cast<size_t>(size)));
+        message.Flatten(buffer, size);
+        benchmark::DoNotOptimize(buffer);
+        free(buffer);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(TraceBytes().size()));
+}
+BENCHMARK(BM_Message_BuildAndFlatten);
+
+void BM_Message_Unflatten(benchmark::State& state) {
+    std::string bytes = TraceBytes();
+    for (auto _ : state) {
+        BMessage message;
+        benchmark::DoNotOptimize(message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Message_Unflatten);
+
+void BM_Floor_MemcpyTraceBytes(benchmark::State& state) {
+    std::string bytes = TraceBytes();
+    std::vector<char> copy(bytes.size());
+    for (auto _ : state) {
+        memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Floor_MemcpyTraceBytes);
+
+using wisp_bench::Comparison;
+const Comparison kComparisons[] = {
+    {"BM_Message_BuildAndFlatten", "BM_Floor_MemcpyTraceBytes", 0, 0},
+    {"BM_Message_Unflatten", "BM_Floor_MemcpyTraceBytes", 10, 0},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return wisp_bench::RunBenchmarks(argc, argv, kComparisons,
+                                     sizeof(kComparisons) / sizeof(kComparisons[0]));
+}
