@@ -5,7 +5,7 @@
 
 namespace wisp_view {
 
-void Summary::Print(FILE* out, const LossTracker& losses) const {
+void Summary::Print(FILE* out, const LossTracker& losses, const wisp_port_stats* port) const {
     fprintf(out, "wisp-view: %" PRIu64 " traces received, %" PRIu64 " lost, %" PRIu64
                  " malformed\n",
             fTraces, losses.TotalLost(), fMalformed);
@@ -14,6 +14,12 @@ void Summary::Print(FILE* out, const LossTracker& losses) const {
     }
     for (const auto& [team, lost] : losses.LostPerTeam()) {
         fprintf(out, "  lost from team %" PRId32 ": %" PRIu64 "\n", team, lost);
+    }
+    if (port != nullptr && (port->dropped != 0 || port->abandoned != 0)) {
+        fprintf(out,
+                "  on the port: %" PRId64 " dropped (the port was full), %" PRId64
+                " abandoned (its writer died mid-message)\n",
+                port->dropped, port->abandoned);
     }
 }
 

@@ -3,9 +3,12 @@
 //     category 3: 1200
 //     category 5: 34
 //     lost from team 4242: 5
+//     on the port: 3 dropped (the port was full), 1 abandoned (its writer died mid-message)
+// (the port's line only when it has anything to say).
 #ifndef WISP_VIEW_SUMMARY_H
 #define WISP_VIEW_SUMMARY_H
 
+#include <WispPorts.h>
 #include <stdint.h>
 #include <stdio.h>
 
@@ -23,7 +26,8 @@ public:
     }
     void CountMalformed() { fMalformed++; }
 
-    void Print(FILE* out, const LossTracker& losses) const;
+    // port: the port's own counters, NULL when they could not be read.
+    void Print(FILE* out, const LossTracker& losses, const wisp_port_stats* port = nullptr) const;
 
 private:
     uint64_t fTraces = 0;

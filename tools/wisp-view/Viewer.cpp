@@ -10,6 +10,7 @@
 #include "Viewer.h"
 
 #include <OS.h>
+#include <WispPorts.h>
 
 #include <signal.h>
 #include <stdio.h>
@@ -172,6 +173,9 @@ int RunViewer(const ViewerOptions& options) {
     StopReason reason = receiver.Listen();
     session.Withdraw();
     if (reason == StopReason::kSignal || reason == StopReason::kCommandEnded) receiver.Drain();
+    // The port's counters go with the port: read before it is closed.
+    wisp_port_stats portStats = {};
+    bool havePortStats = wisp_get_port_stats(session.Port(), &portStats) == B_OK;
     session.Close();
     dispatcher.Finish(system_time());
     outputs.timeline.Close();
@@ -199,7 +203,7 @@ int RunViewer(const ViewerOptions& options) {
         PrintError(std::string("cannot write ") + what + ": " + strerror(output->Error()));
         if (exitStatus == 0) exitStatus = 1;
     }
-    dispatcher.Counts().Print(stderr, dispatcher.Losses());
+    dispatcher.Counts().Print(stderr, dispatcher.Losses(), havePortStats ? &portStats : nullptr);
     return exitStatus;
 }
 

@@ -69,7 +69,9 @@ area_id find_area(const char* name);
 status_t delete_area(area_id id);
 status_t get_area_info(area_id id, area_info* info);
 
-// Ports: message queues that any process of the user can write to and the creator reads.
+// Ports: message queues that any process of the user can write to and the creator reads: a
+// ring in shared memory that writers fill without a system call, with a socket beside it for
+// the writers that cannot use the ring (WispPorts.h, docs/wire-format.md).
 //
 // Port ids are random positive numbers. The creating team reads; every team of the user (the
 // creator too) writes. Each writer's messages arrive in the order written; the messages of
@@ -79,8 +81,9 @@ status_t get_area_info(area_id id, area_info* info);
 // B_CAN_INTERRUPT lets a signal end the wait with B_INTERRUPTED.
 //
 // write_port_etc never blocks beyond its timeout and never raises SIGPIPE: a full port gives
-// B_WOULD_BLOCK or B_TIMED_OUT, a port that does not exist (or whose reader has gone)
-// B_BAD_PORT_ID, a message larger than a packet can hold B_BAD_VALUE; the message is lost.
+// B_WOULD_BLOCK or B_TIMED_OUT (a ring does not wait for a timeout under 100 microseconds), a
+// port that does not exist (or whose reader has gone) B_BAD_PORT_ID, a message larger than the
+// port can hold B_BAD_VALUE; the message is lost.
 // After a failed or lost connection, a port id is tried again at most five times a second;
 // writes in between fail at once with the last error.
 //
