@@ -17,6 +17,47 @@ void BMessage::Data::InsertItem(Field& field, uint32 offset, uint32 size) {
 }
 
 namespace {
+uint32 HashName(const char* name, size_t length) {
+    uint32 hash = 2166136261u;  // FNV-1a
+    for (size_t i = 0; i < length; i++) hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
+    return hash;
+}
+}  // namespace
+
+// Kept at most half full, so that a probe ends soon at an empty slot.
+void BMessage::Data::IndexLastField() {
+    if (nameIndex.size() < 2 * fields.size()) {
+        size_t size = 64;
+        while (size < 4 * fields.size()) size *= 2;
+        nameIndex.assign(size, 0);
+        for (size_t i = 0; i < fields.size(); i++) {
+            size_t slot = HashName(Name(fields[i]), fields[i].nameLength) & (size - 1);
+            while (nameIndex[slot] != 0) slot = (slot + 1) & (size - 1);
+            nameIndex[slot] = static_cast<uint32>(i + 1);
+        }
+        return;
+    }
+    const Field& field = fields.back();
+    size_t mask = nameIndex.size() - 1;
+    size_t slot = HashName(Name(field), field.nameLength) & mask;
+    while (nameIndex[slot] != 0) slot = (slot + 1) & mask;
+    nameIndex[slot] = static_cast<uint32>(fields.size());
+}
+
+BMessage::Data::Field* BMessage::Data::FindIndexed(const char* name, size_t length) {
+    if (nameIndex.empty()) IndexLastField();
+    size_t mask = nameIndex.size() - 1;
+    for (size_t slot = HashName(name, length) & mask; nameIndex[slot] != 0;
+         slot = (slot + 1) & mask) {
+        Field& field = fields[nameIndex[slot] - 1];
+        if (field.nameLength == length && wisp_app::SameBytes(Name(field), name, length)) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
 // Each thread keeps one emptied Data for the next message it makes, so that a thread that
 // builds or reads one message after another (a trace, a viewer) allocates none. A Data that
 // grew onto the heap is freed instead. Plain thread-locals: they stay readable after the
@@ -51,7 +92,7 @@ void BMessage::Data::Recycle(Data* data) {
     }
     if (data == nullptr) return;
     if (tSpare != nullptr || !data->fields.Inline() || !data->items.Inline() ||
-        !data->bytes.Inline()) {
+        !data->bytes.Inline() || data->nameIndex.capacity() != 0) {
         delete data;
         return;
     }
@@ -86,6 +127,7 @@ void BMessage::Data::RemoveField(Field& field) {
     items.erase(first, first + count);
     size_t index = static_cast<size_t>(&field - fields.data());
     fields.erase(index, index + 1);
+    nameIndex.clear();  // the indexes of the later fields have changed: made anew when needed
     for (Field& later : fields) {
         if (later.firstItem > first) later.firstItem -= count;
     }
@@ -135,6 +177,15 @@ status_t BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFoun
                            type_code* typeFound, int32* countFound) const {
     if (index < 0) return B_BAD_INDEX;
     bool anyOfType = false;
+    if (fData && typeRequested == B_ANY_TYPE) {
+        // Every field counts: the index is the field's own, found at once.
+        if (static_cast<size_t>(index) >= fData->fields.size()) return B_BAD_INDEX;
+        const Data::Field& field = fData->fields[static_cast<size_t>(index)];
+        if (nameFound) *nameFound = const_cast<char*>(fData->Name(field));
+        if (typeFound) *typeFound = field.type;
+        if (countFound) *countFound = static_cast<int32>(field.itemCount);
+        return B_OK;
+    }
     if (fData) {
         int32 seen = 0;
         for (const Data::Field& field : fData->fields) {

@@ -14,6 +14,7 @@
 
 #include <new>
 #include <type_traits>
+#include <vector>
 
 namespace wisp_app {
 
@@ -124,12 +125,23 @@ inline bool HoldsZero(const char* bytes, size_t size) {
     return false;
 }
 
+// Up to kSmall bytes as two moves of a fixed width that overlap in the middle: the compiler
+// makes each a single load and store.
 inline void CopyBytes(char* to, const char* from, size_t size) {
     if (size > kSmall) {
         memcpy(to, from, size);
-        return;
+    } else if (size >= 16) {
+        memcpy(to, from, 16);
+        memcpy(to + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+        memcpy(to, from, 8);
+        memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        memcpy(to, from, 4);
+        memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        for (size_t i = 0; i < size; i++) to[i] = from[i];
     }
-    for (size_t i = 0; i < size; i++) to[i] = from[i];
 }
 
 }  // namespace wisp_app
@@ -152,6 +164,10 @@ struct BMessage::Data {
     wisp_app::InlineVector<Item, 6> items;
     wisp_app::InlineVector<char, 448> bytes;
     size_t unusedBytes = 0;  // of removed names and items, given back by Compact
+    // For a message of many fields, a hash table of their names (field index + 1; 0: empty),
+    // so that finding a field stays constant in time; made when first needed.
+    std::vector<uint32> nameIndex;
+    static constexpr size_t kFieldsWithoutIndex = 16;
 
     const char* Name(const Field& field) const { return bytes.data() + field.nameOffset; }
     const Item& ItemOf(const Field& field, size_t index) const {
@@ -165,6 +181,7 @@ struct BMessage::Data {
 
     Field* Find(const char* name) { return Find(name, wisp_app::NameLength(name)); }
     Field* Find(const char* name, size_t length) {
+        if (fields.size() > kFieldsWithoutIndex) return FindIndexed(name, length);
         for (Field& field : fields) {
             if (field.nameLength == length && wisp_app::SameBytes(Name(field), name, length)) {
                 return &field;
@@ -202,6 +219,7 @@ struct BMessage::Data {
         field.nameLength = static_cast<uint32>(nameLength);
         field.firstItem = static_cast<uint32>(items.size());
         field.itemCount = 0;
+        if (!nameIndex.empty()) IndexLastField();
         return field;
     }
 
@@ -221,6 +239,8 @@ struct BMessage::Data {
 
 private:
     void InsertItem(Field& field, uint32 offset, uint32 size);
+    Field* FindIndexed(const char* name, size_t length);
+    void IndexLastField();
     // Rewrites the store without the bytes of removed names and items, once they are most of it.
     void CompactIfWasteful();
 };

@@ -7,8 +7,6 @@
 
 #include <string.h>
 
-#include <string_view>
-#include <unordered_set>
 
 #include "app/MessageData.h"
 
@@ -27,9 +25,12 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 class Writer {
 public:
     explicit Writer(char* out) : fOut(out) {}
-    void Word(uint32 value) { Bytes(&value, kWord); }
+    void Word(uint32 value) {
+        memcpy(fOut, &value, kWord);
+        fOut += kWord;
+    }
     void Bytes(const void* data, size_t size) {
-        if (size) memcpy(fOut, data, size);
+        wisp_app::CopyBytes(fOut, static_cast<const char*>(data), size);
         fOut += size;
     }
 
@@ -99,12 +100,6 @@ status_t BMessage::Flatten(char* buffer, ssize_t size) const {
     return B_OK;
 }
 
-namespace {
-// Names are unique in a message: few fields are compared with each other, many through a hash
-// set.
-constexpr size_t kFieldsComparedDirectly = 16;
-}  // namespace
-
 status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
     MakeEmpty();
     what = 0;
@@ -124,18 +119,6 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
     std::unique_ptr<Data> data(Data::Make());
     data->fields.reserve(fieldCount);
     uint32 image = data->Store(buffer, static_cast<size_t>(size));
-    std::unordered_set<std::string_view> seen;  // views into the buffer, which outlives them
-    auto nameTaken = [&data, &seen](const char* name, uint32 length) {
-        if (data->fields.size() < kFieldsComparedDirectly) {
-            return data->Find(name, length) != nullptr;
-        }
-        if (seen.empty()) {
-            for (const Data::Field& field : data->fields) {
-                seen.emplace(data->Name(field), field.nameLength);
-            }
-        }
-        return !seen.emplace(name, length).second;
-    };
     for (uint32 i = 0; i < fieldCount; i++) {
         uint32 type, flags, nameLength, itemCount;
         if (!in.Word(&type) || !in.Word(&flags) || !in.Word(&nameLength)) return B_BAD_VALUE;
@@ -144,7 +127,7 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
         if (name == nullptr || wisp_app::HoldsZero(name, nameLength)) return B_BAD_VALUE;
         if (!in.Word(&itemCount) || itemCount > in.Left() / kWord) return B_BAD_VALUE;
         if (type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return B_BAD_VALUE;
-        if (nameTaken(name, nameLength)) return B_BAD_VALUE;
+        if (data->Find(name, nameLength) != nullptr) return B_BAD_VALUE;  // names are unique
 
         // The name's copy goes after the image: the items added below point into the image.
         Data::Field& field =

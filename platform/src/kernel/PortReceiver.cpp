@@ -69,7 +69,8 @@ struct ReceivingPort {
     void* ringMapping = nullptr;
     size_t ringSize = 0;
     Ring ring;
-    bigtime_t lastMessageAt = 0;
+    bigtime_t lastMessageAt = 0;  // when the reader last found the ring empty after a message
+    bool busy = false;
 
     // One reader at a time: the reader whose turn it is owns the members below.
     std::mutex turnLock;
@@ -273,7 +274,9 @@ public:
     ReaderTurn(ReceivingPort* port, const Deadline& deadline) : fPort(port) {
         std::unique_lock<std::mutex> hold(port->turnLock);
         auto isFree = [port] { return !port->reading; };
-        if (deadline.Forever()) {
+        if (isFree()) {
+            // The usual case, one reader: no clock is read (wait_for would read it at once).
+        } else if (deadline.Forever()) {
             port->turnFree.wait(hold, isFree);
         } else {
             timespec left = {};
@@ -311,13 +314,18 @@ status_t WaitForRingMessage(ReceivingPort* port, const Deadline& deadline, uint3
                             int32* code, size_t* size) {
     for (;;) {
         if (port->deleted.load(std::memory_order_acquire)) return B_BAD_PORT_ID;
-        bigtime_t now = system_time();
-        Ring::Next next = port->ring.Look(code, size, now);
+        Ring::Next next = port->ring.Look(code, size, &system_time);
         if (next == Ring::Next::kMessage) {
-            port->lastMessageAt = now;
+            port->busy = true;
             return B_OK;
         }
         if (deadline.Expired()) return deadline.TimeoutStatus();
+        // Idle from the first time nothing was found after a message.
+        bigtime_t now = system_time();
+        if (port->busy) {
+            port->busy = false;
+            port->lastMessageAt = now;
+        }
         bool deep = next == Ring::Next::kEmpty && now - port->lastMessageAt >= kRingBusyPeriod;
         bigtime_t wait = TimeLeft(deadline, deep ? kRingLongestSleep : kRingNap);
         if (!port->ring.Sleep(wait, deep) && (flags & B_CAN_INTERRUPT)) return B_INTERRUPTED;

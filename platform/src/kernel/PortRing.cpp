@@ -59,7 +59,8 @@ size_t RingObjectSize(uint32 cellCount) {
     return kRingHeaderSize + size_t{cellCount} * (sizeof(uint64) + kRingCellSize);
 }
 
-Ring::Ring(void* mapping) : fHeader(static_cast<RingHeader*>(mapping)) {
+Ring::Ring(void* mapping, std::atomic<uint64>* releasedSeen)
+    : fHeader(static_cast<RingHeader*>(mapping)), fReleasedSeen(releasedSeen) {
     char* base = static_cast<char*>(mapping);
     fWords = reinterpret_cast<std::atomic<uint64>*>(base + kRingHeaderSize);
     fCells = base + kRingHeaderSize + size_t{fHeader->cellCount} * sizeof(uint64);
@@ -86,8 +87,7 @@ status_t Ring::Reserve(size_t cells, uint64* start) {
             }
         }
         uint64 next = (lastStart + lastCells) & kPositionMask;
-        uint64 released = fHeader->released.load(std::memory_order_acquire);
-        if (Distance(released, next) + cells > count) return B_WOULD_BLOCK;
+        if (!HasRoom(next, cells)) return B_WOULD_BLOCK;
         if (fHeader->reserved.compare_exchange_weak(last, Reservation(next, cells),
                                                     std::memory_order_acq_rel,
                                                     std::memory_order_acquire)) {
@@ -95,6 +95,19 @@ status_t Ring::Reserve(size_t cells, uint64* start) {
             return B_OK;
         }
     }
+}
+
+bool Ring::HasRoom(uint64 next, size_t cells) {
+    uint64 count = fHeader->cellCount;
+    if (fReleasedSeen != nullptr) {
+        uint64 seen = fReleasedSeen->load(std::memory_order_relaxed);
+        // The remembered position must not lie ahead of `next` (a value from another ring's
+        // life, or wrapped): then it tells nothing.
+        if (Distance(seen, next) <= count && Distance(seen, next) + cells <= count) return true;
+    }
+    uint64 released = fHeader->released.load(std::memory_order_acquire);
+    if (fReleasedSeen != nullptr) fReleasedSeen->store(released, std::memory_order_relaxed);
+    return Distance(released, next) + cells <= count;
 }
 
 void Ring::CopyIn(uint64 start, const void* bytes, size_t size, size_t offset) {
@@ -153,7 +166,7 @@ status_t Ring::ReserveOnly(int32 code, size_t size) {
     return status;
 }
 
-Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t now) {
+Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
     bool lookedAgain = false;
     for (;;) {
         uint64 position = fHeader->released.load(std::memory_order_relaxed);
@@ -174,7 +187,13 @@ Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t now) {
             }
             *size = sizeWord;
             fLookedCells = static_cast<uint32>(cells);
+            fFreeAt = UINT64_MAX;
             return Next::kMessage;
+        }
+        if (word == ControlWord(lap, kFree, 0) && fFreeAt != position) {
+            // Most likely nothing yet: whether a writer has reserved here is asked next time.
+            fFreeAt = position;
+            return Next::kEmpty;
         }
 
         uint64 pending = 0;  // the length of the unpublished reservation here
@@ -209,6 +228,7 @@ Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t now) {
             continue;
         }
 
+        bigtime_t now = clock();
         if (fPendingAt != position) {
             fPendingAt = position;
             fPendingSince = now;

@@ -92,7 +92,11 @@ class Ring {
 public:
     Ring() = default;
     // Takes a mapping of RingObjectSize(header->cellCount) bytes whose header has been checked.
-    explicit Ring(void* mapping);
+    // A writer may give a word of its own in which the reader's position is remembered: the
+    // shared one is written by the reader at every message, and reading it at every write
+    // would move its cache line between them each time. The position only grows, so an old
+    // value errs on the side of less room, and the shared word is read again only then.
+    explicit Ring(void* mapping, std::atomic<uint64>* releasedSeen = nullptr);
 
     RingHeader* Header() const { return fHeader; }
     bool Valid() const { return fHeader != nullptr; }
@@ -108,8 +112,9 @@ public:
 
     // Reader side (one thread at a time).
     enum class Next { kMessage, kEmpty, kPending };
-    // What is at the reader's position now; for a message, its code and size.
-    Next Look(int32* code, size_t* size, bigtime_t now);
+    // What is at the reader's position now; for a message, its code and size. The clock is
+    // read only while a reservation waits to be published.
+    Next Look(int32* code, size_t* size, bigtime_t (*clock)());
     // Copies out the message that Look found (at most bufferSize bytes), frees its cells and
     // moves on.
     void Take(void* buffer, size_t bufferSize);
@@ -123,6 +128,7 @@ public:
 
 private:
     status_t Reserve(size_t cells, uint64* start);
+    bool HasRoom(uint64 next, size_t cells);
     void CopyIn(uint64 start, const void* bytes, size_t size, size_t offset);
     void CopyOut(uint64 start, void* bytes, size_t size, size_t offset) const;
     void Release(uint64 start, uint32 cells);
@@ -135,9 +141,13 @@ private:
     std::atomic<uint64>* fWords = nullptr;
     char* fCells = nullptr;
     uint32 fCellShift = 0;
+    std::atomic<uint64>* fReleasedSeen = nullptr;
     // Reader state: the reservation found pending at the position, and since when.
     uint64 fPendingAt = UINT64_MAX;
     bigtime_t fPendingSince = 0;
+    // Where the reader last found a free cell: looked at again before the reservation word
+    // is read, which writers change at every message.
+    uint64 fFreeAt = UINT64_MAX;
     uint32 fLookedCells = 0;  // the length of the message Look found
 };
 

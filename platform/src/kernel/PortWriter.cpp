@@ -33,6 +33,7 @@ struct Slot {
     std::atomic<void*> mapping{nullptr};
     size_t size = 0;  // of the mapping; changed under gClaimLock only
     std::atomic<bigtime_t> nextReaderCheck{0};
+    std::atomic<uint64> releasedSeen{0};  // the reader's position as this team last read it
 };
 
 Slot gSlots[kSlotCount];
@@ -102,6 +103,7 @@ Slot* ClaimSlot(port_id port, status_t* status) {
         chosen->way.store(Way::kSocket, std::memory_order_relaxed);
     }
     chosen->nextReaderCheck.store(0, std::memory_order_relaxed);
+    chosen->releasedSeen.store(0, std::memory_order_relaxed);
     chosen->port.store(port, std::memory_order_release);
     return chosen;
 }
@@ -138,7 +140,7 @@ status_t WriteToRing(Slot* slot, port_id port, int32 code, const void* buffer, s
     // header's port tells whether this is still the port's ring.
     void* mapping = slot->mapping.load(std::memory_order_acquire);
     if (mapping == nullptr || static_cast<RingHeader*>(mapping)->port != port) return kSlotMoved;
-    Ring ring(mapping);
+    Ring ring(mapping, &slot->releasedSeen);
     for (;;) {
         status_t status = ring.Write(code, buffer, size);
         if (status == B_BAD_PORT_ID) MarkGone(slot, port, false);
