@@ -3,6 +3,7 @@
 #define _OS_H
 
 #include <SupportDefs.h>
+#include <SystemInfo.h>
 
 typedef int32 area_id;
 typedef int32 port_id;
