@@ -1,6 +1,16 @@
 // The shapes every inspector writes: indentation, header lines, NULL lines, property lines,
 // failed accessors, sub-objects and flag lists, plus the table lookup of value names.
-// Inspectors build their dump from these and never spell a shape out themselves.
+// Inspectors build their dump from these and never spell a shape out themselves:
+//
+//   constexpr wisp::Frame kLooperFrame{"BLooper", wisp::HeaderKind::kObject,
+//                                      wisp::NullLine::kFullStop, wisp::Discipline::kHeaderFirst};
+//   void Inspect_BLooper(BString& out, BLooper* looper, long indent, const char* prefix) {
+//       if (!wisp::BeginInspection(out, kLooperFrame, looper, indent, prefix)) return;
+//       const BString in = wisp::Indentation(indent + 1);
+//       wisp::AppendProperty(out, in, "Name= ", looper->Name());
+//       wisp::AppendBoolProperty(out, in, "IsLocked= ", looper->IsLocked());
+//       ...
+//   }
 #ifndef WISP_INSPECT_TEXT_H
 #define WISP_INSPECT_TEXT_H
 
