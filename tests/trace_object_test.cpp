@@ -80,13 +80,12 @@ TEST(TraceObjectTest, ParticularRowsHaveTheirOwnHeadingsAndCalls) {
     viewer.SetMask(1, 1);
     platform_type platform = B_AT_CLONE_PLATFORM;
     media_format_description description{};
-    app_info app;
     version_info version{};
     alert_type alert = B_STOP_ALERT;
     unicode_block blocks(0, 1);
     TraceObject(1, 1, 1, "f", "m", &platform, "");
     TraceObject(1, 1, 1, "f", "m", &description, "");
-    TraceObject(1, 1, 1, "f", "m", &app, "");
+    TraceObject(1, 1, 1, "f", "m", static_cast<app_info*>(nullptr), "");
     TraceObject(1, 1, 1, "f", "m", &version, "");
     TraceObject(1, 1, 1, "f", "m", &alert, "");
     TraceObject(1, 1, 1, "f", "m", &blocks, "");

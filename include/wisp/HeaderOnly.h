@@ -4,7 +4,6 @@
 #define WISP_HEADER_ONLY_H
 
 #include <Alert.h>
-#include <AppInfo.h>
 #include <DirectWindow.h>
 #include <E-mail.h>
 #include <FontTypes.h>
@@ -14,9 +13,7 @@
 #include <MediaAddOn.h>
 #include <MediaDefs.h>
 #include <MediaFormats.h>
-#include <NodeRef.h>
 #include <OS.h>
-#include <PropertyInfo.h>
 #include <TextRun.h>
 #include <TimeCode.h>
 #include <TimedEventQueue.h>
@@ -25,6 +22,14 @@
 #include <VersionInfo.h>
 #include <image.h>
 #include <wisp/TraceObject.h>
+
+// Defined by the application and storage kits (<AppInfo.h>, <PropertyInfo.h>, <Statable.h>);
+// a trace takes only their address.
+struct app_info;
+struct compound_type;
+struct node_ref;
+struct property_info;
+struct value_info;
 
 // X(type, name in the heading); each overload takes a pointer to the type.
 #define WISP_HEADER_ONLY_TYPES(X)                                  \
