@@ -8,5 +8,6 @@
 #include <wisp/Codes.h>
 #include <wisp/HeaderOnly.h>
 #include <wisp/Placeholders.h>
+#include <wisp/Enums.h>
 
 #endif  // WISP_H

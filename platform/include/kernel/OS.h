@@ -2,6 +2,7 @@
 #ifndef _OS_H
 #define _OS_H
 
+#include <CpuTypes.h>
 #include <SupportDefs.h>
 #include <SystemInfo.h>
 
