@@ -3,7 +3,6 @@
 #include <Polygon.h>
 #include <Region.h>
 #include <gtest/gtest.h>
-
 #include <math.h>
 
 #include <vector>

@@ -28,8 +28,7 @@ public:
     // Invalid bounds, a colour space without a pixel size (B_NO_COLOR_SPACE, unknown values)
     // or a row length too short for the width give an invalid bitmap: InitCheck() says why,
     // there are no bits and the lengths are 0.
-    BBitmap(BRect bounds, uint32 flags, color_space space,
-            int32 bytesPerRow = B_ANY_BYTES_PER_ROW);
+    BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow = B_ANY_BYTES_PER_ROW);
     BBitmap(BRect bounds, color_space space, bool acceptsViews = false,
             bool needsContiguous = false);
     // A copy of the source's bounds, colour space and bits.

@@ -16,12 +16,7 @@ typedef char font_family[B_FONT_FAMILY_LENGTH + 1];
 typedef char font_style[B_FONT_STYLE_LENGTH + 1];
 
 // Spacing modes.
-enum {
-    B_CHAR_SPACING = 0,
-    B_STRING_SPACING = 1,
-    B_BITMAP_SPACING = 2,
-    B_FIXED_SPACING = 3
-};
+enum { B_CHAR_SPACING = 0, B_STRING_SPACING = 1, B_BITMAP_SPACING = 2, B_FIXED_SPACING = 3 };
 
 // Character encodings.
 enum {
@@ -51,10 +46,7 @@ enum {
 };
 
 // Rendering flags.
-enum {
-    B_DISABLE_ANTIALIASING = 0x00000001,
-    B_FORCE_ANTIALIASING = 0x00000002
-};
+enum { B_DISABLE_ANTIALIASING = 0x00000001, B_FORCE_ANTIALIASING = 0x00000002 };
 
 // Which properties BView::SetFont takes from a font.
 enum {
@@ -70,10 +62,7 @@ enum {
 };
 
 // Flags of get_font_family and get_font_style.
-enum {
-    B_IS_FIXED = 0x00000001,
-    B_HAS_TUNED_FONT = 0x00000002
-};
+enum { B_IS_FIXED = 0x00000001, B_HAS_TUNED_FONT = 0x00000002 };
 
 class BFont {
 public:

@@ -3,9 +3,8 @@
 #ifndef _RECT_H
 #define _RECT_H
 
-#include <math.h>
-
 #include <Point.h>
+#include <math.h>
 
 class BRect {
 public:

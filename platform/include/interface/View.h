@@ -43,10 +43,7 @@ enum {
 };
 
 // Event masks and their options (SetEventMask).
-enum {
-    B_POINTER_EVENTS = 0x00000001,
-    B_KEYBOARD_EVENTS = 0x00000002
-};
+enum { B_POINTER_EVENTS = 0x00000001, B_KEYBOARD_EVENTS = 0x00000002 };
 enum {
     B_LOCK_WINDOW_FOCUS = 0x00000001,
     B_SUSPEND_VIEW_FOCUS = 0x00000002,

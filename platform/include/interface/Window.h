@@ -76,8 +76,7 @@ public:
     void ResizeTo(float width, float height);
     // The window is resized into the new limits at once. The defaults are 0 to 32768.
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
-    void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
-                       float* maxHeight) const;
+    void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const;
 
     const char* Title() const { return fTitle; }
     void SetTitle(const char* title);

@@ -1,10 +1,8 @@
 // BBitmap: row length and bit storage from bounds and colour space, and the off-screen
 // window that holds a bitmap's views.
 #include <Bitmap.h>
-
 #include <View.h>
 #include <Window.h>
-
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,21 +14,54 @@ struct PixelSize {
     int32 bits;
 };
 
+// clang-format off
 constexpr PixelSize kPixelSizes[] = {
-    {B_GRAY1, 1},     {B_GRAY8, 8},       {B_CMAP8, 8},      {B_RGB15, 16},
-    {B_RGBA15, 16},   {B_RGB15_BIG, 16},  {B_RGBA15_BIG, 16}, {B_RGB16, 16},
-    {B_RGB16_BIG, 16}, {B_RGB24, 24},     {B_RGB24_BIG, 24}, {B_RGB32, 32},
-    {B_RGBA32, 32},   {B_RGB32_BIG, 32},  {B_RGBA32_BIG, 32},
-    {B_YCbCr422, 16}, {B_YCbCr411, 12},   {B_YCbCr444, 24},  {B_YCbCr420, 12},
-    {B_YUV422, 16},   {B_YUV411, 12},     {B_YUV444, 24},    {B_YUV420, 12},
-    {B_YUV9, 9},      {B_YUV12, 12},
-    {B_UVL24, 24},    {B_UVL32, 32},      {B_UVLA32, 32},
-    {B_LAB24, 24},    {B_LAB32, 32},      {B_LABA32, 32},
-    {B_HSI24, 24},    {B_HSI32, 32},      {B_HSIA32, 32},
-    {B_HSV24, 24},    {B_HSV32, 32},      {B_HSVA32, 32},
-    {B_HLS24, 24},    {B_HLS32, 32},      {B_HLSA32, 32},
-    {B_CMY24, 24},    {B_CMY32, 32},      {B_CMYA32, 32},    {B_CMYK32, 32},
+    {B_GRAY1, 1},
+    {B_GRAY8, 8},
+    {B_CMAP8, 8},
+    {B_RGB15, 16},
+    {B_RGBA15, 16},
+    {B_RGB15_BIG, 16},
+    {B_RGBA15_BIG, 16},
+    {B_RGB16, 16},
+    {B_RGB16_BIG, 16},
+    {B_RGB24, 24},
+    {B_RGB24_BIG, 24},
+    {B_RGB32, 32},
+    {B_RGBA32, 32},
+    {B_RGB32_BIG, 32},
+    {B_RGBA32_BIG, 32},
+    {B_YCbCr422, 16},
+    {B_YCbCr411, 12},
+    {B_YCbCr444, 24},
+    {B_YCbCr420, 12},
+    {B_YUV422, 16},
+    {B_YUV411, 12},
+    {B_YUV444, 24},
+    {B_YUV420, 12},
+    {B_YUV9, 9},
+    {B_YUV12, 12},
+    {B_UVL24, 24},
+    {B_UVL32, 32},
+    {B_UVLA32, 32},
+    {B_LAB24, 24},
+    {B_LAB32, 32},
+    {B_LABA32, 32},
+    {B_HSI24, 24},
+    {B_HSI32, 32},
+    {B_HSIA32, 32},
+    {B_HSV24, 24},
+    {B_HSV32, 32},
+    {B_HSVA32, 32},
+    {B_HLS24, 24},
+    {B_HLS32, 32},
+    {B_HLSA32, 32},
+    {B_CMY24, 24},
+    {B_CMY32, 32},
+    {B_CMYA32, 32},
+    {B_CMYK32, 32},
 };
+// clang-format on
 
 // The largest image this layer allocates, so that row and image sizes fit in an int32.
 constexpr int64 kMaxBitsLength = INT32_MAX;

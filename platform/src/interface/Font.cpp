@@ -1,7 +1,6 @@
 // BFont over a fixed table of installed families: what a display server would know about
 // each family (styles, direction, format, fixedness, covered blocks, proportions).
 #include <Font.h>
-
 #include <stdio.h>
 #include <string.h>
 
@@ -49,8 +48,7 @@ constexpr unicode_block Blocks(std::initializer_list<int> numbers) {
 }
 
 // Latin, Greek, Cyrillic, punctuation, currency and the common symbols.
-constexpr unicode_block kWesternBlocks =
-    Blocks({0, 1, 2, 3, 5, 7, 8, 9, 31, 33, 35, 37, 38});
+constexpr unicode_block kWesternBlocks = Blocks({0, 1, 2, 3, 5, 7, 8, 9, 31, 33, 35, 37, 38});
 // Latin, punctuation and the Japanese and Chinese blocks, with the half and full forms.
 constexpr unicode_block kJapaneseBlocks = Blocks({0, 31, 48, 49, 50, 53, 59, 68});
 
@@ -227,8 +225,8 @@ bool BFont::operator==(const BFont& font) const {
 void BFont::PrintToStream() const {
     const FamilyInfo& info = Family(fFamily);
     printf("BFont { %s (%d), %s (%d) 0x%x %f/%f %fpt (%f %f %f), %d }\n", info.name, fFamily,
-           info.styles[fStyle].name, fStyle, fFace, fShear, fRotation, fSize,
-           info.ascent * fSize, info.descent * fSize, info.leading * fSize, fEncoding);
+           info.styles[fStyle].name, fStyle, fFace, fShear, fRotation, fSize, info.ascent * fSize,
+           info.descent * fSize, info.leading * fSize, fEncoding);
 }
 
 int32 count_font_families() { return kFamilyCount; }

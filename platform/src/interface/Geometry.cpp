@@ -1,6 +1,5 @@
 // The out-of-line parts of BPoint and BRect.
 #include <Rect.h>
-
 #include <stdio.h>
 
 const BPoint B_ORIGIN(0, 0);

@@ -1,6 +1,5 @@
 // BPolygon: the vertex list and its frame, kept up to date on every change.
 #include <Polygon.h>
-
 #include <stdio.h>
 
 BPolygon::BPolygon() = default;
@@ -39,10 +38,10 @@ float MapCoordinate(float value, float from0, float from1, float to0, float to1)
 
 void BPolygon::MapTo(BRect source, BRect destination) {
     for (BPoint& point : fPoints) {
-        point.x = MapCoordinate(point.x, source.left, source.right, destination.left,
-                                destination.right);
-        point.y = MapCoordinate(point.y, source.top, source.bottom, destination.top,
-                                destination.bottom);
+        point.x =
+            MapCoordinate(point.x, source.left, source.right, destination.left, destination.right);
+        point.y =
+            MapCoordinate(point.y, source.top, source.bottom, destination.top, destination.bottom);
     }
     UpdateFrame();
 }

@@ -7,7 +7,6 @@
 // of disjoint spans, combined by the operation; equal neighbouring slabs are joined into one
 // band. The result is the normal form, whatever the order of the calls that built it.
 #include <Region.h>
-
 #include <stdio.h>
 
 #include <algorithm>
@@ -20,9 +19,7 @@ struct Box {
 
 struct Span {
     double left, right;
-    bool operator==(const Span& other) const {
-        return left == other.left && right == other.right;
-    }
+    bool operator==(const Span& other) const { return left == other.left && right == other.right; }
 };
 
 struct Band {
@@ -207,6 +204,5 @@ void BRegion::PrintToStream() const {
 void BRegion::Assign(std::vector<BRect>&& rects) {
     fRects = std::move(rects);
     fFrame = BRect();
-    for (size_t i = 0; i < fRects.size(); i++)
-        fFrame = i == 0 ? fRects[0] : fFrame | fRects[i];
+    for (size_t i = 0; i < fRects.size(); i++) fFrame = i == 0 ? fRects[0] : fFrame | fRects[i];
 }

@@ -1,6 +1,5 @@
 // BStringView: the text and its alignment.
 #include <StringView.h>
-
 #include <stdlib.h>
 #include <string.h>
 

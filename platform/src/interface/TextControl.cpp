@@ -1,9 +1,7 @@
 // BTextControl: the label, the divider and the text field that reports the user's edits.
-#include <TextControl.h>
-
 #include <Message.h>
+#include <TextControl.h>
 #include <Window.h>
-
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -24,10 +22,18 @@ public:
     void KeyDown(const char* bytes, int32 numBytes) override {
         Edit([&] { BTextView::KeyDown(bytes, numBytes); });
     }
-    void Cut(BClipboard* clipboard) override { Edit([&] { BTextView::Cut(clipboard); }); }
-    void Paste(BClipboard* clipboard) override { Edit([&] { BTextView::Paste(clipboard); }); }
-    void Clear() override { Edit([&] { BTextView::Clear(); }); }
-    void Undo(BClipboard* clipboard) override { Edit([&] { BTextView::Undo(clipboard); }); }
+    void Cut(BClipboard* clipboard) override {
+        Edit([&] { BTextView::Cut(clipboard); });
+    }
+    void Paste(BClipboard* clipboard) override {
+        Edit([&] { BTextView::Paste(clipboard); });
+    }
+    void Clear() override {
+        Edit([&] { BTextView::Clear(); });
+    }
+    void Undo(BClipboard* clipboard) override {
+        Edit([&] { BTextView::Undo(clipboard); });
+    }
 
     void ControlGone() { fControl = NULL; }
 

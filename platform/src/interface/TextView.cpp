@@ -1,10 +1,8 @@
 // BTextView: the text buffer, the selection, the undo record and the clipboard transfers.
-#include <TextView.h>
-
 #include <Clipboard.h>
 #include <Message.h>
+#include <TextView.h>
 #include <TypeConstants.h>
-
 #include <limits.h>
 #include <string.h>
 
@@ -165,17 +163,17 @@ void BTextView::GetSelection(int32* start, int32* finish) const {
 
 void BTextView::EditSelection(undo_state state, const char* text, int32 length) {
     int32 start = fSelectionStart;
-    std::string removed = fText.substr(static_cast<size_t>(start),
-                                       static_cast<size_t>(fSelectionEnd - start));
+    std::string removed =
+        fText.substr(static_cast<size_t>(start), static_cast<size_t>(fSelectionEnd - start));
     int32 inserted = Replace(start, fSelectionEnd, text, length);
     fSelectionStart = fSelectionEnd = start + inserted;
     if (!fDoesUndo) return;
 
-    std::string insertedText = fText.substr(static_cast<size_t>(start),
-                                            static_cast<size_t>(inserted));
+    std::string insertedText =
+        fText.substr(static_cast<size_t>(start), static_cast<size_t>(inserted));
     int32 typedEnd = fUndo.offset + static_cast<int32>(fUndo.inserted.size());
-    bool extendsTyping = state == B_UNDO_TYPING && fUndo.state == B_UNDO_TYPING &&
-                         !fUndo.isRedo && fUndo.offset <= start && start <= typedEnd;
+    bool extendsTyping = state == B_UNDO_TYPING && fUndo.state == B_UNDO_TYPING && !fUndo.isRedo &&
+                         fUndo.offset <= start && start <= typedEnd;
     if (extendsTyping && removed.empty() && start == typedEnd) {
         // More characters typed at the end of the typing so far.
         fUndo.inserted += insertedText;
@@ -307,12 +305,13 @@ void BTextView::GetPreferredSize(float* width, float* height) {
     for (int32 line = 0; line < CountLines(); line++) {
         size_t end = fText.find('\n', lineStart);
         if (end == std::string::npos) end = fText.size();
-        widest = std::max(widest, StringWidth(fText.data() + lineStart,
-                                              static_cast<int32>(end - lineStart)));
+        widest = std::max(
+            widest, StringWidth(fText.data() + lineStart, static_cast<int32>(end - lineStart)));
         lineStart = end + 1;
     }
     font_height metrics;
     GetFontHeight(&metrics);
     if (width != NULL) *width = widest;
-    if (height != NULL) *height = CountLines() * (metrics.ascent + metrics.descent + metrics.leading);
+    if (height != NULL)
+        *height = CountLines() * (metrics.ascent + metrics.descent + metrics.leading);
 }

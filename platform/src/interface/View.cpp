@@ -1,8 +1,6 @@
 // BView: the view tree, the coordinate systems and the drawing state.
 #include <View.h>
-
 #include <Window.h>
-
 #include <string.h>
 
 namespace {
@@ -123,7 +121,8 @@ bool BView::RemoveChild(BView* child) {
         child->fPreviousSibling->fNextSibling = child->fNextSibling;
     else
         fFirstChild = child->fNextSibling;
-    if (child->fNextSibling != NULL) child->fNextSibling->fPreviousSibling = child->fPreviousSibling;
+    if (child->fNextSibling != NULL)
+        child->fNextSibling->fPreviousSibling = child->fPreviousSibling;
     child->fParent = child->fNextSibling = child->fPreviousSibling = NULL;
     return true;
 }
@@ -143,9 +142,7 @@ BView* BView::ChildAt(int32 index) const {
     return child;
 }
 
-BView* BView::Parent() const {
-    return fParent != NULL && !fParent->fIsTopView ? fParent : NULL;
-}
+BView* BView::Parent() const { return fParent != NULL && !fParent->fIsTopView ? fParent : NULL; }
 
 BView* BView::FindView(const char* name) const {
     if (name == NULL) return NULL;

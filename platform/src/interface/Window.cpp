@@ -1,11 +1,9 @@
 // BWindow: frame, title, look and feel, flags, the view tree and the front and active
 // window of the process.
-#include <Window.h>
-
 #include <AppDefs.h>
 #include <Application.h>
 #include <View.h>
-
+#include <Window.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -33,9 +31,9 @@ constexpr window_look kLooks[] = {B_TITLED_WINDOW_LOOK,   B_DOCUMENT_WINDOW_LOOK
                                   B_MODAL_WINDOW_LOOK,    B_FLOATING_WINDOW_LOOK,
                                   B_BORDERED_WINDOW_LOOK, B_NO_BORDER_WINDOW_LOOK};
 
-constexpr window_feel kFeels[] = {B_NORMAL_WINDOW_FEEL,          B_MODAL_APP_WINDOW_FEEL,
-                                  B_MODAL_SUBSET_WINDOW_FEEL,    B_MODAL_ALL_WINDOW_FEEL,
-                                  B_FLOATING_APP_WINDOW_FEEL,    B_FLOATING_SUBSET_WINDOW_FEEL,
+constexpr window_feel kFeels[] = {B_NORMAL_WINDOW_FEEL,       B_MODAL_APP_WINDOW_FEEL,
+                                  B_MODAL_SUBSET_WINDOW_FEEL, B_MODAL_ALL_WINDOW_FEEL,
+                                  B_FLOATING_APP_WINDOW_FEEL, B_FLOATING_SUBSET_WINDOW_FEEL,
                                   B_FLOATING_ALL_WINDOW_FEEL};
 
 template <typename T, size_t N>
@@ -65,16 +63,15 @@ float Clamp(float value, float low, float high) {
 
 }  // namespace
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-                 uint32 workspaces)
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspaces)
     : BLooper(title) {
     const TypeParts* parts = FindType(type);
     if (parts == NULL) parts = FindType(B_UNTYPED_WINDOW);
     InitWindow(frame, title, parts->look, parts->feel, flags, workspaces, false);
 }
 
-BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel,
-                 uint32 flags, uint32 workspaces)
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                 uint32 workspaces)
     : BLooper(title) {
     InitWindow(frame, title, IsOneOf(look, kLooks) ? look : B_TITLED_WINDOW_LOOK,
                IsOneOf(feel, kFeels) ? feel : B_NORMAL_WINDOW_FEEL, flags, workspaces, false);
@@ -176,9 +173,7 @@ void BWindow::MoveBy(float dx, float dy) {
 
 void BWindow::MoveTo(BPoint where) { MoveBy(where.x - fFrame.left, where.y - fFrame.top); }
 
-void BWindow::ResizeBy(float dx, float dy) {
-    ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
-}
+void BWindow::ResizeBy(float dx, float dy) { ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy); }
 
 void BWindow::ResizeTo(float width, float height) {
     width = Clamp(width, fMinWidth, fMaxWidth);
