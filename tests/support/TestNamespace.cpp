@@ -2,12 +2,11 @@
 // removes what the namespace left behind when the process ends.
 #include <WispNamespace.h>
 #include <gtest/gtest.h>
-#include <wisp/Protocol.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+#include <wisp/Protocol.h>
 
 #include <vector>
 
@@ -40,14 +39,21 @@ void SetTestNamespace(int, char** argv, char** envp) {
 __attribute__((section(".preinit_array"), used)) void (*const kPreinit)(int, char**, char**) =
     &SetTestNamespace;
 
-class NamespaceCleanup : public ::testing::Environment {
+// At the exit of the process that owns the namespace, also when it only lists its tests (as
+// test discovery does at build time) and no test environment is torn down. A forked child
+// that exits leaves its parent's namespace alone.
+class NamespaceCleanup {
 public:
-    void TearDown() override {
+    ~NamespaceCleanup() {
+        if (getpid() != fOwner) return;
         remove_area_name(wisp::kAreaName);
         remove_runtime_directory();
     }
+
+private:
+    pid_t fOwner = getpid();
 };
 
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new NamespaceCleanup);
+NamespaceCleanup gCleanup;
 
 }  // namespace

@@ -1,0 +1,57 @@
+// Running the command with posix_spawnp. The viewer ignores SIGPIPE and handles SIGINT, SIGTERM
+// and SIGCHLD; the command gets every signal back at its default and an empty signal mask.
+#include "ChildProcess.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace wisp_view {
+
+bool ChildProcess::Start(const std::vector<std::string>& command, std::string* error) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, empty;
+    sigemptyset(&defaults);
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGCHLD}) sigaddset(&defaults, signal);
+    sigemptyset(&empty);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &empty);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int result = posix_spawnp(&fPid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (result != 0) {
+        fPid = -1;
+        fExitStatus = StartFailureStatus(result);
+        *error = "cannot run '" + command[0] + "': " + strerror(result);
+        return false;
+    }
+    return true;
+}
+
+bool ChildProcess::Poll() {
+    if (!Running()) return fExited;
+    int status = 0;
+    pid_t done = waitpid(fPid, &status, WNOHANG);
+    if (done != fPid) return false;
+    fExited = true;
+    if (WIFEXITED(status)) fExitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) fExitStatus = 128 + WTERMSIG(status);
+    return true;
+}
+
+void ChildProcess::Signal(int signal) {
+    if (Running()) kill(fPid, signal);
+}
+
+int StartFailureStatus(int error) { return error == ENOENT ? 127 : 126; }
+
+}  // namespace wisp_view

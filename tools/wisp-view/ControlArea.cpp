@@ -1,0 +1,49 @@
+// Mapping the control area. The viewer does not count as one of the area's users: it leaves
+// refCount alone, which counts the traced applications.
+#include "ControlArea.h"
+
+namespace wisp_view {
+
+namespace {
+// Creation is exclusive: one that loses the race to another process maps the winner's area.
+constexpr int kCreateRaceRetries = 50;
+}  // namespace
+
+ControlArea::~ControlArea() {
+    if (fArea >= 0) delete_area(fArea);
+}
+
+status_t ControlArea::MapOrCreate() { return Map(true); }
+
+status_t ControlArea::MapExisting() { return Map(false); }
+
+status_t ControlArea::Map(bool create) {
+    status_t status = B_NAME_NOT_FOUND;
+    for (int attempt = 0; attempt < kCreateRaceRetries; attempt++) {
+        void* address = nullptr;
+        area_id found = find_area(wisp::kAreaName);
+        if (found >= 0) {
+            area_id clone = clone_area(wisp::kAreaName, &address, B_ANY_ADDRESS,
+                                       B_READ_AREA | B_WRITE_AREA, found);
+            if (clone < 0) return clone;
+            fArea = clone;
+            fBlock = static_cast<wisp::ControlBlock*>(address);
+            return B_OK;
+        }
+        if (!create) return B_NAME_NOT_FOUND;
+        area_id created = create_area(wisp::kAreaName, &address, B_ANY_ADDRESS, wisp::kAreaSize,
+                                      B_NO_LOCK, B_READ_AREA | B_WRITE_AREA);
+        if (created >= 0) {
+            fArea = created;
+            fBlock = static_cast<wisp::ControlBlock*>(address);
+            wisp::InitializeControlBlock(fBlock);
+            return B_OK;
+        }
+        status = created;
+        if (created != B_FILE_EXISTS) break;
+        snooze(1000);
+    }
+    return status;
+}
+
+}  // namespace wisp_view

@@ -1,0 +1,310 @@
+// Command-line parsing: one table row per option, with the handler that stores its value.
+#include "Options.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace wisp_view {
+
+namespace {
+
+constexpr uint32_t kAllEvents = 0xffffffffu;
+
+// Which mode an option belongs to; the viewer's and the control command's cannot be mixed.
+enum class Mode { kViewer, kControl, kAny };
+
+using Handler = bool (*)(ViewerOptions& options, const char* value, std::string* error);
+
+struct OptionRow {
+    const char* name;  // the long name, without "--"
+    char shortName;    // 0 for none
+    bool takesValue;
+    Mode mode;
+    Handler handler;
+};
+
+// A number in decimal or, with 0x, in hexadecimal: digits only (no sign, no blanks), at most
+// maximum.
+bool ParseNumber(const char* text, uint64_t maximum, uint64_t* value) {
+    int base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    if (text[0] == '\0') return false;
+    for (const char* at = text; *at != '\0'; at++) {
+        unsigned char digit = static_cast<unsigned char>(*at);
+        if (base == 16 ? !isxdigit(digit) : !isdigit(digit)) return false;
+    }
+    errno = 0;
+    unsigned long long parsed = strtoull(text, nullptr, base);
+    if (errno != 0 || parsed > maximum) return false;
+    *value = parsed;
+    return true;
+}
+
+bool ParseMask(const char* text, uint32_t* mask, std::string* error) {
+    uint64_t value = 0;
+    if (!ParseNumber(text, kAllEvents, &value)) {
+        *error = std::string("'") + text + "' is not a mask (decimal or 0x hex, 32 bits)";
+        return false;
+    }
+    *mask = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool ParseCategory(const std::string& text, int* category, bool allowAll, std::string* error) {
+    if (allowAll && text == "all") {
+        *category = -1;
+        return true;
+    }
+    uint64_t value = 0;
+    if (!ParseNumber(text.c_str(), UINT64_MAX, &value) ||
+        value >= static_cast<uint64_t>(wisp::kCategoryCount)) {
+        *error = "category '" + text + "' is not a number in 0..99";
+        return false;
+    }
+    *category = static_cast<int>(value);
+    return true;
+}
+
+// "N=MASK" or "all=MASK".
+bool ParseMaskSetting(const char* text, MaskSetting* setting, std::string* error) {
+    const char* equals = strchr(text, '=');
+    if (equals == nullptr) {
+        *error = std::string("'") + text + "' is not N=MASK";
+        return false;
+    }
+    return ParseCategory(std::string(text, equals), &setting->category, true, error) &&
+           ParseMask(equals + 1, &setting->mask, error);
+}
+
+bool OnCategory(ViewerOptions& options, const char* value, std::string* error) {
+    MaskSetting setting;
+    if (!ParseMaskSetting(value, &setting, error)) return false;
+    options.categories.push_back(setting);
+    return true;
+}
+
+bool OnOnly(ViewerOptions& options, const char* value, std::string* error) {
+    options.hasOnly = true;
+    std::string list = value;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = list.find(',', start);
+        int category = 0;
+        if (!ParseCategory(list.substr(start, comma - start), &category, false, error)) {
+            return false;
+        }
+        options.only.push_back(category);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+bool OnViewMask(ViewerOptions& options, const char* value, std::string* error) {
+    options.hasViewMask = true;
+    return ParseMask(value, &options.viewMask, error);
+}
+
+bool OnJson(ViewerOptions& options, const char*, std::string*) {
+    options.format = OutputFormat::kJson;
+    return true;
+}
+
+bool OnChromeTrace(ViewerOptions& options, const char* value, std::string*) {
+    options.chromeTracePath = value;
+    return true;
+}
+
+bool OnOutput(ViewerOptions& options, const char* value, std::string*) {
+    options.outputPath = value;
+    return true;
+}
+
+bool OnNoColor(ViewerOptions& options, const char*, std::string*) {
+    options.noColor = true;
+    return true;
+}
+
+bool OnStatus(ViewerOptions& options, const char*, std::string*) {
+    options.status = true;
+    return true;
+}
+
+bool OnSet(ViewerOptions& options, const char* value, std::string* error) {
+    MaskSetting setting;
+    if (!ParseMaskSetting(value, &setting, error)) return false;
+    options.sets.push_back(setting);
+    return true;
+}
+
+bool OnAllOn(ViewerOptions& options, const char*, std::string*) {
+    options.allOn = true;
+    return true;
+}
+
+bool OnAllOff(ViewerOptions& options, const char*, std::string*) {
+    options.allOff = true;
+    return true;
+}
+
+bool OnNameSpace(ViewerOptions& options, const char* value, std::string*) {
+    options.nameSpace = value;
+    options.hasNameSpace = true;
+    return true;
+}
+
+bool OnHelp(ViewerOptions& options, const char*, std::string*) {
+    options.help = true;
+    return true;
+}
+
+constexpr OptionRow kOptions[] = {
+    {"category", 'c', true, Mode::kViewer, &OnCategory},
+    {"only", 0, true, Mode::kViewer, &OnOnly},
+    {"view-mask", 0, true, Mode::kViewer, &OnViewMask},
+    {"json", 0, false, Mode::kViewer, &OnJson},
+    {"chrome-trace", 0, true, Mode::kViewer, &OnChromeTrace},
+    {"output", 'o', true, Mode::kViewer, &OnOutput},
+    {"no-color", 0, false, Mode::kViewer, &OnNoColor},
+    {"status", 0, false, Mode::kControl, &OnStatus},
+    {"set", 0, true, Mode::kControl, &OnSet},
+    {"on", 0, false, Mode::kControl, &OnAllOn},
+    {"off", 0, false, Mode::kControl, &OnAllOff},
+    {"namespace", 0, true, Mode::kAny, &OnNameSpace},
+    {"help", 'h', false, Mode::kAny, &OnHelp},
+};
+
+const OptionRow* FindLong(const std::string& name) {
+    for (const OptionRow& row : kOptions) {
+        if (name == row.name) return &row;
+    }
+    return nullptr;
+}
+
+const OptionRow* FindShort(char name) {
+    for (const OptionRow& row : kOptions) {
+        if (row.shortName != 0 && row.shortName == name) return &row;
+    }
+    return nullptr;
+}
+
+void Apply(MaskTable& masks, const MaskSetting& setting) {
+    if (setting.category < 0) {
+        masks.fill(setting.mask);
+    } else {
+        masks[static_cast<size_t>(setting.category)] = setting.mask;
+    }
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, ViewerOptions* options, std::string* error) {
+    bool usedViewer = false;
+    for (int i = 1; i < argc; i++) {
+        std::string argument = argv[i];
+        if (argument == "--") {
+            options->command.assign(argv + i + 1, argv + argc);
+            if (options->command.empty()) {
+                *error = "'--' must be followed by a command";
+                return false;
+            }
+            usedViewer = true;
+            break;
+        }
+        const OptionRow* row = nullptr;
+        std::string inlineValue;
+        bool hasInlineValue = false;
+        if (argument.compare(0, 2, "--") == 0) {
+            size_t equals = argument.find('=');
+            row = FindLong(argument.substr(2, equals == std::string::npos ? equals : equals - 2));
+            if (equals != std::string::npos) {
+                inlineValue = argument.substr(equals + 1);
+                hasInlineValue = true;
+            }
+        } else if (argument.size() == 2 && argument[0] == '-') {
+            row = FindShort(argument[1]);
+        }
+        if (row == nullptr) {
+            *error = "unknown option '" + argument + "'";
+            return false;
+        }
+        if (hasInlineValue && !row->takesValue) {
+            *error = "option --" + std::string(row->name) + " takes no value";
+            return false;
+        }
+        const char* value = nullptr;
+        if (row->takesValue) {
+            if (hasInlineValue) {
+                value = inlineValue.c_str();
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                *error = "option --" + std::string(row->name) + " needs a value";
+                return false;
+            }
+        }
+        if (!row->handler(*options, value, error)) return false;
+        if (row->mode == Mode::kViewer) usedViewer = true;
+        if (row->mode == Mode::kControl) options->control = true;
+    }
+    if (options->control && usedViewer) {
+        *error = "--status, --set, --on and --off change a running viewer; they take no viewer "
+                 "options and no command";
+        return false;
+    }
+    if (options->allOn && options->allOff) {
+        *error = "--on and --off exclude each other";
+        return false;
+    }
+    return true;
+}
+
+MaskTable ViewerMasks(const ViewerOptions& options) {
+    MaskTable masks;
+    masks.fill(options.hasOnly ? 0 : kAllEvents);
+    for (int category : options.only) masks[static_cast<size_t>(category)] = kAllEvents;
+    for (const MaskSetting& setting : options.categories) Apply(masks, setting);
+    if (options.hasViewMask) masks[wisp::kViewSelectionCategory] = options.viewMask;
+    return masks;
+}
+
+MaskTable ChangedMasks(const ViewerOptions& options, const MaskTable& current) {
+    MaskTable masks = current;
+    if (options.allOn) masks.fill(kAllEvents);
+    if (options.allOff) masks.fill(0);
+    for (const MaskSetting& setting : options.sets) Apply(masks, setting);
+    return masks;
+}
+
+const char* UsageText() {
+    return "usage: wisp-view [OPTIONS] [-- COMMAND [ARGS...]]\n"
+           "       wisp-view --status | --set N=MASK... | --on | --off\n"
+           "\n"
+           "Shows the traces of the applications of the namespace while it runs. With a\n"
+           "command, runs it under the viewer, stops when it exits and leaves with its status.\n"
+           "\n"
+           "Masks, set before the viewer listens (every category on by default):\n"
+           "  -c, --category N=MASK   event mask of category N (0..99, or all); repeatable\n"
+           "      --only N,M,...      only these categories, with every event\n"
+           "      --view-mask MASK    category 40's word, which also selects view properties\n"
+           "Output:\n"
+           "      --json              one JSON object per line instead of text blocks\n"
+           "      --chrome-trace FILE also write a timeline in the Trace Event format\n"
+           "  -o, --output FILE       write to FILE instead of standard output\n"
+           "      --no-color          no colour, even on a terminal\n"
+           "Control of the viewer that runs in the namespace:\n"
+           "      --status            show the control area: port, reference count, masks\n"
+           "      --set N=MASK        change the mask of category N (0..99, or all); repeatable\n"
+           "      --on, --off         every category on (all events) or off\n"
+           "General:\n"
+           "      --namespace NAME    the namespace to use instead of WISP_NAMESPACE\n"
+           "  -h, --help              this text\n"
+           "\n"
+           "MASK is decimal or hexadecimal with 0x. Event 64 is a method entry, 128 its exit.\n";
+}
+
+}  // namespace wisp_view

@@ -1,0 +1,51 @@
+// Opening and closing the viewer's session.
+#include "Session.h"
+
+#include "ErrorText.h"
+
+namespace wisp_view {
+
+namespace {
+// Messages the port holds before senders lose traces. The platform sizes the socket behind
+// the port from this, so a burst of several applications fits while the viewer catches up.
+constexpr int32 kPortCapacity = 65536;
+constexpr const char* kPortName = "wisp-view";
+}  // namespace
+
+ViewerSession::~ViewerSession() { Close(); }
+
+status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
+    status_t status = fArea.MapOrCreate();
+    if (status != B_OK) {
+        *error = "cannot map the control area: " + StatusText(status);
+        return status;
+    }
+    fPort = create_port(kPortCapacity, kPortName);
+    if (fPort < 0) {
+        status = fPort;
+        *error = "cannot open a port: " + StatusText(status);
+        return status;
+    }
+    wisp::ControlBlock* block = fArea.Block();
+    for (size_t c = 0; c < masks.size(); c++) {
+        block->masks[c].store(masks[c], std::memory_order_relaxed);
+    }
+    // Release: an application that reads the new port also reads the new masks.
+    fPreviousPort = block->port.exchange(fPort, std::memory_order_acq_rel);
+    return B_OK;
+}
+
+void ViewerSession::Withdraw() {
+    if (fPort < 0 || fArea.Block() == nullptr) return;
+    int32 expected = fPort;
+    fArea.Block()->port.compare_exchange_strong(expected, wisp::kNoPort,
+                                                std::memory_order_acq_rel);
+}
+
+void ViewerSession::Close() {
+    Withdraw();
+    if (fPort >= 0) delete_port(fPort);
+    fPort = -1;
+}
+
+}  // namespace wisp_view

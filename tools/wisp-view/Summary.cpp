@@ -1,0 +1,20 @@
+// The closing summary.
+#include "Summary.h"
+
+#include <inttypes.h>
+
+namespace wisp_view {
+
+void Summary::Print(FILE* out, const LossTracker& losses) const {
+    fprintf(out, "wisp-view: %" PRIu64 " traces received, %" PRIu64 " lost, %" PRIu64
+                 " malformed\n",
+            fTraces, losses.TotalLost(), fMalformed);
+    for (const auto& [category, count] : fPerCategory) {
+        fprintf(out, "  category %" PRId32 ": %" PRIu64 "\n", category, count);
+    }
+    for (const auto& [team, lost] : losses.LostPerTeam()) {
+        fprintf(out, "  lost from team %" PRId32 ": %" PRIu64 "\n", team, lost);
+    }
+}
+
+}  // namespace wisp_view

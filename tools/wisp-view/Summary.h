@@ -1,0 +1,36 @@
+// What the viewer saw, printed to standard error when it stops:
+//   wisp-view: 1234 traces received, 5 lost, 1 malformed
+//     category 3: 1200
+//     category 5: 34
+//     lost from team 4242: 5
+#ifndef WISP_VIEW_SUMMARY_H
+#define WISP_VIEW_SUMMARY_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include <map>
+
+#include "core/LossTracker.h"
+
+namespace wisp_view {
+
+class Summary {
+public:
+    void CountTrace(int32_t category) {
+        fPerCategory[category]++;
+        fTraces++;
+    }
+    void CountMalformed() { fMalformed++; }
+
+    void Print(FILE* out, const LossTracker& losses) const;
+
+private:
+    uint64_t fTraces = 0;
+    uint64_t fMalformed = 0;
+    std::map<int32_t, uint64_t> fPerCategory;  // the category as the record gives it
+};
+
+}  // namespace wisp_view
+
+#endif  // WISP_VIEW_SUMMARY_H

@@ -1,0 +1,206 @@
+// The receive loop. It reads the port without pause while messages are queued, so that a
+// burst is drained at once, and waits in short steps when the port is empty, so that signals
+// and the end of the command are seen in time.
+//
+// Stopping: on SIGINT or SIGTERM, or when the command ends, the viewer first gives the port
+// word back (-1), then reads what is still on its way for a short moment, then deletes the
+// port and prints the summary. While a command runs, Ctrl-C from a terminal has reached the
+// command as well, and the viewer waits for it to end; a SIGTERM sent to the viewer alone is
+// passed on to the command. A second signal stops the viewer at once.
+#include "Viewer.h"
+
+#include <OS.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <memory>
+
+#include "ChildProcess.h"
+#include "ChromeTraceWriter.h"
+#include "Dispatcher.h"
+#include "ErrorText.h"
+#include "JsonWriter.h"
+#include "OutputFile.h"
+#include "PortReader.h"
+#include "Session.h"
+#include "Signals.h"
+#include "TextWriter.h"
+
+namespace wisp_view {
+
+namespace {
+
+// How long one wait on an empty port lasts before the loop looks at its flags again.
+constexpr bigtime_t kWakeInterval = 100000;
+// On the way out: the port counts as drained once it stays empty this long...
+constexpr bigtime_t kDrainQuiet = 100000;
+// ...or after this long in all, when applications keep sending.
+constexpr bigtime_t kDrainLimit = 2000000;
+
+enum class StopReason { kSignal, kCommandEnded, kOutputFailed, kPortFailed };
+
+struct Outputs {
+    OutputFile main;
+    OutputFile timeline;
+    std::unique_ptr<TraceSink> mainWriter;
+    std::unique_ptr<ChromeTraceWriter> timelineWriter;
+};
+
+bool WantsColor(const ViewerOptions& options, const OutputFile& output) {
+    const char* noColor = getenv("NO_COLOR");  // the common convention to turn colour off
+    return !options.noColor && output.IsTerminal() && (noColor == nullptr || noColor[0] == '\0');
+}
+
+bool OpenOutputs(const ViewerOptions& options, Outputs* outputs, std::string* error) {
+    if (options.outputPath.empty()) {
+        outputs->main.OpenStandardOutput();
+    } else if (!outputs->main.Open(options.outputPath, error)) {
+        return false;
+    }
+    if (options.format == OutputFormat::kJson) {
+        outputs->mainWriter = std::make_unique<JsonWriter>(outputs->main);
+    } else {
+        outputs->mainWriter =
+            std::make_unique<TextWriter>(outputs->main, WantsColor(options, outputs->main));
+    }
+    if (!options.chromeTracePath.empty()) {
+        if (!outputs->timeline.Open(options.chromeTracePath, error)) return false;
+        outputs->timelineWriter = std::make_unique<ChromeTraceWriter>(outputs->timeline);
+    }
+    return true;
+}
+
+class Receiver {
+public:
+    Receiver(port_id port, Dispatcher& dispatcher, ChildProcess& child, const OutputFile& output)
+        : fReader(port), fDispatcher(dispatcher), fChild(child), fOutput(output) {}
+
+    StopReason Listen();
+    void Drain();
+
+    status_t PortError() const { return fPortError; }
+    int StopSignal() const { return fStopSignal; }
+
+private:
+    PortReader fReader;
+    Dispatcher& fDispatcher;
+    ChildProcess& fChild;
+    const OutputFile& fOutput;
+    status_t fPortError = B_OK;
+    int fStopSignal = 0;
+};
+
+StopReason Receiver::Listen() {
+    bigtime_t timeout = 0;
+    for (;;) {
+        if (int signal = TakeStopSignal()) {
+            fStopSignal = signal;
+            if (!fChild.Running() || StopSignalCount() > 1) return StopReason::kSignal;
+            if (signal == SIGTERM) fChild.Signal(SIGTERM);
+        }
+        bool childSignal = TakeChildSignal();
+        if (fChild.Running() && (childSignal || timeout > 0) && fChild.Poll()) {
+            return StopReason::kCommandEnded;
+        }
+        if (fOutput.Error() != 0) return StopReason::kOutputFailed;
+
+        status_t status = fReader.Read(timeout);
+        if (status == B_OK) {
+            fDispatcher.Handle(fReader.Code(), fReader.Data(), fReader.Size(), system_time());
+            timeout = 0;
+            continue;
+        }
+        if (!IsQuiet(status)) {
+            fPortError = status;
+            return StopReason::kPortFailed;
+        }
+        fDispatcher.Idle(system_time());
+        timeout = kWakeInterval;
+    }
+}
+
+void Receiver::Drain() {
+    int signalsBefore = StopSignalCount();
+    bigtime_t start = system_time();
+    while (system_time() - start < kDrainLimit && StopSignalCount() == signalsBefore) {
+        status_t status = fReader.Read(kDrainQuiet);
+        if (status == B_INTERRUPTED) continue;
+        if (status != B_OK) break;
+        fDispatcher.Handle(fReader.Code(), fReader.Data(), fReader.Size(), system_time());
+    }
+}
+
+void PrintError(const std::string& text) { fprintf(stderr, "wisp-view: %s\n", text.c_str()); }
+
+}  // namespace
+
+int RunViewer(const ViewerOptions& options) {
+    Outputs outputs;
+    std::string error;
+    if (!OpenOutputs(options, &outputs, &error)) {
+        PrintError(error);
+        return 1;
+    }
+    Dispatcher dispatcher;
+    dispatcher.AddSink(outputs.mainWriter.get());
+    if (outputs.timelineWriter) dispatcher.AddSink(outputs.timelineWriter.get());
+
+    InstallSignalHandlers();
+    ViewerSession session;
+    if (session.Open(ViewerMasks(options), &error) != B_OK) {
+        PrintError(error);
+        return 1;
+    }
+    if (session.PreviousPort() >= 0) {
+        PrintError("the control area named port " + std::to_string(session.PreviousPort()) +
+                   " (another viewer, or one that did not end cleanly); this viewer takes over");
+    }
+
+    ChildProcess child;
+    int exitStatus = 0;
+    if (!options.command.empty() && !child.Start(options.command, &error)) {
+        PrintError(error);
+        session.Close();
+        dispatcher.Finish(system_time());
+        return child.ExitStatus();
+    }
+
+    Receiver receiver(session.Port(), dispatcher, child, outputs.main);
+    StopReason reason = receiver.Listen();
+    session.Withdraw();
+    if (reason == StopReason::kSignal || reason == StopReason::kCommandEnded) receiver.Drain();
+    session.Close();
+    dispatcher.Finish(system_time());
+    outputs.timeline.Close();
+    outputs.main.Close();
+
+    switch (reason) {
+        case StopReason::kSignal:
+            // A second signal leaves a command that still runs: say so by its number.
+            exitStatus = child.Running() ? 128 + receiver.StopSignal() : 0;
+            break;
+        case StopReason::kCommandEnded:
+            exitStatus = child.ExitStatus();
+            break;
+        case StopReason::kOutputFailed:
+            exitStatus = 1;
+            break;
+        case StopReason::kPortFailed:
+            PrintError("the port failed: " + StatusText(receiver.PortError()));
+            exitStatus = 1;
+            break;
+    }
+    for (const auto& [output, what] : {std::pair{&outputs.main, "the output"},
+                                       std::pair{&outputs.timeline, "the timeline"}}) {
+        if (output->Error() == 0) continue;
+        PrintError(std::string("cannot write ") + what + ": " + strerror(output->Error()));
+        if (exitStatus == 0) exitStatus = 1;
+    }
+    dispatcher.Counts().Print(stderr, dispatcher.Losses());
+    return exitStatus;
+}
+
+}  // namespace wisp_view

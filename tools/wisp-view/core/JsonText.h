@@ -1,0 +1,21 @@
+// JSON string literals for the JSON Lines and Chrome trace writers.
+#ifndef WISP_VIEW_JSON_TEXT_H
+#define WISP_VIEW_JSON_TEXT_H
+
+#include <stddef.h>
+
+#include <string>
+
+namespace wisp_view {
+
+// Appends the text as a quoted JSON string. Quotes, backslashes and control bytes are escaped;
+// bytes that are not valid UTF-8 become U+FFFD, so the output is always valid JSON whatever a
+// traced application sent.
+void AppendJsonString(std::string& out, const char* text, size_t length);
+inline void AppendJsonString(std::string& out, const std::string& text) {
+    AppendJsonString(out, text.data(), text.size());
+}
+
+}  // namespace wisp_view
+
+#endif  // WISP_VIEW_JSON_TEXT_H

@@ -1,0 +1,94 @@
+// Sequence bookkeeping per team. The numbers are 32-bit and wrap, so they are compared by
+// their unsigned distance from the next expected one.
+#include "core/LossTracker.h"
+
+namespace wisp_view {
+
+namespace {
+// A number that lies behind the expected one is a late trace, unless it is too far behind for
+// reordering: then the team id has come back with a new process, whose numbers start at 1.
+constexpr uint32_t kRestartDistance = 1u << 20;
+
+bool IsRestart(uint32_t number, uint32_t behind) {
+    if (behind > kRestartDistance) return true;
+    return number <= LossTracker::kReorderWindow && behind > LossTracker::kReorderWindow;
+}
+}  // namespace
+
+uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
+    auto [found, isNew] = fTeams.try_emplace(teamId);
+    Team& team = found->second;
+    uint32_t number = static_cast<uint32_t>(sequence);
+    uint32_t ahead = number - team.next;
+    if (isNew) {
+        // What a team sent before this viewer listened went elsewhere and is not lost.
+        team.next = number + 1;
+        return 0;
+    }
+    bool behind = ahead >= 0x80000000u;
+    if (behind && IsRestart(number, team.next - number)) {
+        // The gaps the old process left will never be filled now.
+        uint32_t lost = Advance(team, static_cast<uint32_t>(team.received.size()), now);
+        team.next = number + 1;
+        return lost;
+    }
+    if (behind) return 0;  // a late trace, or one already declared lost
+
+    uint32_t lost = 0;
+    if (ahead >= kReorderWindow) {
+        lost = Advance(team, ahead - kReorderWindow + 1, now);
+        ahead = number - team.next;
+        if (ahead >= 0x80000000u) return lost;
+    }
+    if (team.received.empty() && ahead > 0) team.gapSince = now;
+    if (team.received.size() <= ahead) team.received.resize(ahead + 1, false);
+    team.received[ahead] = true;
+    SkipReceived(team, now);
+    return lost;
+}
+
+uint32_t LossTracker::Advance(Team& team, uint32_t count, int64_t now) {
+    uint32_t lost = 0;
+    while (count > 0 && !team.received.empty()) {
+        if (!team.received.front()) lost++;
+        team.received.pop_front();
+        team.next++;
+        count--;
+    }
+    lost += count;  // numbers past the window: none of them has arrived
+    team.next += count;
+    SkipReceived(team, now);
+    team.lost += lost;
+    fTotalLost += lost;
+    return lost;
+}
+
+void LossTracker::SkipReceived(Team& team, int64_t now) {
+    if (team.received.empty() || !team.received.front()) return;
+    while (!team.received.empty() && team.received.front()) {
+        team.received.pop_front();
+        team.next++;
+    }
+    // The gap that is now the oldest may have just opened: give it its own settle time.
+    if (!team.received.empty()) team.gapSince = now;
+}
+
+std::vector<LossReport> LossTracker::Settle(int64_t now, int64_t minAge) {
+    std::vector<LossReport> reports;
+    for (auto& [id, team] : fTeams) {
+        if (team.received.empty() || now - team.gapSince < minAge) continue;
+        uint32_t lost = Advance(team, static_cast<uint32_t>(team.received.size()), now);
+        if (lost > 0) reports.push_back({id, lost});
+    }
+    return reports;
+}
+
+std::map<int32_t, uint64_t> LossTracker::LostPerTeam() const {
+    std::map<int32_t, uint64_t> lost;
+    for (const auto& [id, team] : fTeams) {
+        if (team.lost > 0) lost[id] = team.lost;
+    }
+    return lost;
+}
+
+}  // namespace wisp_view
