@@ -74,7 +74,6 @@ const Formatter kUnnamedFormatters[] = {
     FORMATTER(query_op, query_op, false),
     FORMATTER(cpu_types, cpu_type, false),
     FORMATTER(thread_state, thread_state, false),
-    FORMATTER(icon_size, icon_size, false),
     FORMATTER(midi_axe, midi_axe, false),
     FORMATTER(synth_mode, synth_mode, false),
     FORMATTER(menu_layout, menu_layout, false),
@@ -109,7 +108,6 @@ const Formatter kUnnamedFormatters[] = {
     FORMATTER(direct_driver_state, direct_driver_state, false),
     FORMATTER(direct_buffer_state, direct_buffer_state, false),
     FORMATTER(media_parameter_flags, media_parameter_flags, false),
-    FORMATTER(info_location, info_location, false),
     FORMATTER(swap_action, swap_action, false),
 };
 

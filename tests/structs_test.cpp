@@ -249,7 +249,7 @@ TEST(InspectVersionInfoTest, NumbersThenTexts) {
     info.major = 3;
     info.middle = 1;
     info.minor = 4;
-    info.variety = B_BETA_VERSION;
+    info.variety = 2;  // a beta
     info.internal = 4294967295u;
     strcpy(info.short_info, "3.1.4");
     memset(info.long_info, 'L', sizeof(info.long_info));  // no terminating zero

@@ -13,7 +13,6 @@
 #include <FontDefs.h>
 #include <GameKitEnums.h>
 #include <GraphicsDefs.h>
-#include <IconSize.h>
 #include <ImageTypes.h>
 #include <InterfaceDefs.h>
 #include <MailDefs.h>
@@ -64,7 +63,6 @@
     X(query_op, query_op)                                               \
     X(cpu_types, cpu_type)                                              \
     X(thread_state, thread_state)                                       \
-    X(icon_size, icon_size)                                             \
     X(midi_axe, midi_axe)                                               \
     X(synth_mode, synth_mode)                                           \
     X(menu_layout, menu_layout)                                         \
@@ -99,7 +97,6 @@
     X(direct_driver_state, direct_driver_state)                         \
     X(direct_buffer_state, direct_buffer_state)                         \
     X(media_parameter_flags, media_parameter_flags)                     \
-    X(info_location, info_location)                                     \
     X(swap_action, swap_action)
 
 #define WISP_ENUMERATIONS(X) WISP_NAMED_ENUMERATIONS(X) WISP_UNNAMED_ENUMERATIONS(X)

@@ -122,9 +122,6 @@ enum tab_position : int32 {
     B_TAB_ANY
 };
 
-// A location kind that the platform names no values of here.
-enum info_location : int32 {};
-
 // Input devices and input methods.
 enum input_device_type : int32 {
     B_POINTING_DEVICE = 0,
