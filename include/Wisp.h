@@ -9,6 +9,7 @@
 #include <wisp/HeaderOnly.h>
 #include <wisp/Placeholders.h>
 #include <wisp/Enums.h>
+#include <wisp/ApplicationKit.h>
 #include <wisp/InterfaceKit.h>
 
 #endif  // WISP_H

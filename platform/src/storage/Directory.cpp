@@ -13,7 +13,10 @@
 
 #include "DeviceNumber.h"
 #include "DirectoryCache.h"
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
+
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
 #include "PathName.h"
 
 #ifndef STATX_ATTR_MOUNT_ROOT

@@ -12,7 +12,10 @@
 
 #include "DeviceNumber.h"
 #include "DirectoryCache.h"
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
+
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
 #include "PathName.h"
 #include "StatChange.h"
 

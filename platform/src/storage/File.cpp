@@ -7,9 +7,11 @@
 #include <Directory.h>
 #include <Entry.h>
 
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
 
-using namespace wisp_storage;
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
+
 
 namespace {
 constexpr uint32 kKnownModes = O_ACCMODE | B_FAIL_IF_EXISTS | B_CREATE_FILE | B_ERASE_FILE |

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <atomic>
 
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
+
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
 #include "PathName.h"
 
 namespace wisp_storage {

@@ -10,7 +10,10 @@
 #include <Directory.h>
 #include <Entry.h>
 
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
+
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
 #include "PathName.h"
 #include "StatChange.h"
 

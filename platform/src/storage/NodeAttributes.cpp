@@ -10,7 +10,10 @@
 #include <String.h>
 #include <TypeConstants.h>
 
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
+
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
 #include "PathName.h"
 
 using namespace wisp_storage;

@@ -12,7 +12,10 @@
 
 #include <vector>
 
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
+
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
 
 namespace wisp_storage {
 namespace {

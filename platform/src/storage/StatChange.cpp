@@ -6,7 +6,10 @@
 
 #include <Statable.h>
 
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
+
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
 
 namespace wisp_storage {
 

@@ -15,7 +15,10 @@
 #include <fstream>
 
 #include "DeviceNumber.h"
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
+
+using wisp_platform::LastErrorStatus;
+using wisp_platform::StatusFromErrno;
 #include "MountTable.h"
 #include "PathName.h"
 

@@ -1,9 +1,9 @@
 // One table from Linux errno values to the platform's status codes.
-#include "ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
 
 #include <errno.h>
 
-namespace wisp_storage {
+namespace wisp_platform {
 namespace {
 
 struct ErrnoStatusRow {
@@ -100,4 +100,4 @@ status_t StatusFromErrno(int error) {
 
 status_t LastErrorStatus() { return StatusFromErrno(errno); }
 
-}  // namespace wisp_storage
+}  // namespace wisp_platform
