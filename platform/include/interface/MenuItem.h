@@ -5,6 +5,7 @@
 #ifndef _MENU_ITEM_H
 #define _MENU_ITEM_H
 
+#include <InterfaceDefs.h>
 #include <Invoker.h>
 #include <Rect.h>
 
