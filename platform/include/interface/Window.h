@@ -126,7 +126,10 @@ private:
                     uint32 flags, uint32 workspaces, bool offscreen);
     void SetFocus(BView* view) { fFocus = view; }
     void ViewDetached(BView* view);
-    void Invalidated() { fNeedsUpdate = true; }
+    // A hidden window has nothing to update; Show() marks the whole window.
+    void Invalidated() {
+        if (!IsHidden()) fNeedsUpdate = true;
+    }
 
     BView* fTopView;
     BView* fFocus;
