@@ -5,10 +5,13 @@
 #define WISP_ENUMS_H
 
 #include <Accelerant.h>
+#include <AppFileInfo.h>
+#include <AppInfo.h>
 #include <ByteOrder.h>
 #include <CpuTypes.h>
 #include <DeviceDefs.h>
 #include <Entry.h>
+#include <FilePanel.h>
 #include <FindDirectory.h>
 #include <FontDefs.h>
 #include <GameKitEnums.h>
@@ -16,10 +19,15 @@
 #include <ImageTypes.h>
 #include <InterfaceDefs.h>
 #include <MailDefs.h>
+#include <MessageFilter.h>
 #include <MediaEnums.h>
 #include <MidiDefs.h>
+#include <Mime.h>
+#include <Node.h>
 #include <OS.h>
+#include <PropertyInfo.h>
 #include <QueryDefs.h>
+#include <StorageDefs.h>
 #include <String.h>
 #include <TranslationErrors.h>
 #include <UnicodeBlockObjects.h>
@@ -30,6 +38,8 @@
 // Inspect_Enum_<name> and <name> is the word of its header and of its object trace's heading.
 #define WISP_NAMED_ENUMERATIONS(X)            \
     X(button_width, button_width)             \
+    X(file_panel_mode, file_panel_mode)       \
+    X(file_panel_button, file_panel_button)   \
     X(menu_bar_border, menu_bar_border)       \
     X(window_feel, window_feel)               \
     X(window_look, window_look)               \
@@ -39,6 +49,8 @@
     X(drawing_mode, drawing_mode)             \
     X(undo_state, undo_state)                 \
     X(alignment, alignment)                   \
+    X(message_source, message_source)         \
+    X(message_delivery, message_delivery)     \
     X(hash_mark_location, hash_mark_location) \
     X(color_control_layout, color_control_layout) \
     X(border_style, border_style)             \
@@ -56,15 +68,19 @@
     X(tab_position, tab_position)                                       \
     X(reverb_mode, reverb_mode)                                         \
     X(interpolation_mode, interpolation_mode)                           \
+    X(node_flavor, node_flavor)                                         \
     X(parity_mode, parity_mode)                                         \
     X(stop_bits, stop_bits)                                             \
     X(data_bits, data_bits)                                             \
     X(data_rate, data_rate)                                             \
     X(query_op, query_op)                                               \
+    X(value_kind, value_kind)                                           \
     X(cpu_types, cpu_type)                                              \
     X(thread_state, thread_state)                                       \
+    X(icon_size, icon_size)                                             \
     X(midi_axe, midi_axe)                                               \
     X(synth_mode, synth_mode)                                           \
+    X(filter_result, filter_result)                                     \
     X(menu_layout, menu_layout)                                         \
     X(mpeg_id, mpeg_id)                                                 \
     X(media_file_accept_format_flags, media_file_accept_format_flags)   \
@@ -97,6 +113,8 @@
     X(direct_driver_state, direct_driver_state)                         \
     X(direct_buffer_state, direct_buffer_state)                         \
     X(media_parameter_flags, media_parameter_flags)                     \
+    X(version_kind, version_kind)                                       \
+    X(info_location, info_location)                                     \
     X(swap_action, swap_action)
 
 #define WISP_ENUMERATIONS(X) WISP_NAMED_ENUMERATIONS(X) WISP_UNNAMED_ENUMERATIONS(X)
@@ -121,6 +139,8 @@ void Inspect_Struct_display_mode(BString& out, display_mode* mode, long indent,
                                  const char* prefix);
 void Inspect_Struct_accelerant_device_info(BString& out, accelerant_device_info* info,
                                            long indent, const char* prefix);
+void Inspect_Struct_app_info(BString& out, app_info* info, long indent, const char* prefix);
+void Inspect_Struct_attr_info(BString& out, attr_info* info, long indent, const char* prefix);
 void Inspect_Struct_entry_ref(BString& out, entry_ref* ref, long indent, const char* prefix);
 void Inspect_Struct_version_info(BString& out, version_info* info, long indent,
                                  const char* prefix);
