@@ -252,6 +252,14 @@ TEST(InspectWindowTest, ShownFloatingWindow) {
     window->Quit();
 }
 
+// The handler inspector's dump of the view at a level with the view's base-class prefix; its
+// suites message is a local object, so its pointer is masked.
+std::string HandlerPart(BView* view, long indent) {
+    BString out;
+    Inspect_BHandler(out, view, indent, "  + BView baseclass ");
+    return MaskLocalPointers(Str(out), {view});
+}
+
 // A view test is the viewer: it writes the selection word into the control area.
 class InspectViewTest : public ::testing::Test {
 protected:
@@ -367,8 +375,8 @@ TEST_F(InspectViewTest, EveryPropertyInTableOrder) {
     ASSERT_TRUE(window->Lock());
     list->MakeFocus();
 
-    // Every bit but the handler's base-class dump.
-    Select(0xBFFFFFFF);
+    // Every bit, also those that select nothing.
+    Select(0xFFFFFFFF);
     const std::string text =
         Header(list) +
         "  |  Bounds: [BRect object, ptr=LOCAL]\n"
@@ -428,9 +436,26 @@ TEST_F(InspectViewTest, EveryPropertyInTableOrder) {
         "  |  PenSize= 2.00\n"
         "  |  Origin: [BPoint object, ptr=LOCAL]\n"
         "  |    |  X= 1.50\n"
-        "  |    |  Y= 2.50\n";
+        "  |    |  Y= 2.50\n"
+        "  |  \n" +
+        HandlerPart(list, 0);
     EXPECT_SAME_TEXT(text, Dump(list));
     window->Quit();
+}
+
+TEST_F(InspectViewTest, HandlerBitDumpsTheBaseClassAtTheViewsOwnLevel) {
+    BView view(BRect(0, 0, 9, 9), "list", 0, 0);
+    Select(0x40000000);
+    const std::string dump = Dump(&view, 1, "View: ");
+    EXPECT_SAME_TEXT("  |  View: [BView object, ptr=" + PointerText(&view) +
+                         "]\n"
+                         "  |    |  \n" +
+                         HandlerPart(&view, 1),
+                     dump);
+    // The handler's header stands at the view's level, its lines one deeper.
+    EXPECT_NE(dump.find("\n  |    + BView baseclass [BHandler object, ptr=" + PointerText(&view) +
+                        "]\n  |    |  Name= list\n"),
+              std::string::npos);
 }
 
 TEST(WindowTraceTest, WindowAndViewThroughThePort) {
