@@ -90,7 +90,7 @@ public:
     status_t SetType(window_type type);
     uint32 Flags() const { return fFlags; }
     status_t SetFlags(uint32 flags);
-    // B_CURRENT_WORKSPACE is stored as the bit of workspace 0; 0 is refused.
+    // B_CURRENT_WORKSPACE (0) is stored as the bit of the current workspace, workspace 0.
     uint32 Workspaces() const { return fWorkspaces; }
     void SetWorkspaces(uint32 workspaces);
     bigtime_t PulseRate() const { return fPulseRate; }
