@@ -16,5 +16,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/Wisp3ConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/Wisp3Config.cmake ${PROJECT_BINARY_DIR}/Wisp3ConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Wisp3)
 
+# The prefix is found relative to the .pc file, so the package can be installed anywhere.
+file(RELATIVE_PATH WISP_PC_PREFIX_FROM_PCDIR /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+set(WISP_PC_PLATFORM_CFLAGS "")
+foreach(_kit IN LISTS WISP_PLATFORM_KITS)
+    string(APPEND WISP_PC_PLATFORM_CFLAGS " -I\${platformdir}/${_kit}")
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/wisp3.pc.in ${PROJECT_BINARY_DIR}/wisp3.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/wisp3.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -3,5 +3,10 @@
 #define WISP_H
 
 #include <wisp/Trace.h>
+#include <wisp/TraceObject.h>
+#include <wisp/InspectUtility.h>
+#include <wisp/Codes.h>
+#include <wisp/HeaderOnly.h>
+#include <wisp/Placeholders.h>
 
 #endif  // WISP_H

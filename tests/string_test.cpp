@@ -8,7 +8,7 @@ namespace {
 
 TEST(StringTest, AppendsRenderEachType) {
     BString text;
-    text << "a" << BString("b") << 'c' << -5 << 7u << -3L << 4000000000UL << (-1LL << 40)
+    text << "a" << BString("b") << 'c' << -5 << 7u << -3L << 4000000000UL << -1099511627776LL
          << 1.5f << 0.125 << static_cast<const char*>(nullptr);
     EXPECT_STREQ(text.String(), "abc-57-34000000000-10995116277761.500.12");
     EXPECT_EQ(text.Length(), static_cast<int32>(strlen(text.String())));

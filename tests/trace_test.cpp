@@ -2,7 +2,10 @@
 #include <Wisp.h>
 #include <gtest/gtest.h>
 
+#include <WispNamespace.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -371,6 +374,56 @@ TEST(TraceProcessTest, TracesDuringAndAfterTeardownAreSilent) {
     }
     for (const ReceivedTrace& trace : viewer.ReceiveAll()) {
         EXPECT_NE(trace.description, "after teardown");
+    }
+}
+
+// A control area that another user could have planted or changed is never used: the probe,
+// started in a namespace that holds such an area, behaves as with no viewer although the area
+// says that every trace is wanted.
+TEST(TraceProcessTest, ForeignOrHostileAreaIsNotUsed) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        off_t size;
+        uid_t owner;
+    } cases[] = {
+        {"open to others", 0644, 4096, geteuid()},
+        {"wrong size", 0600, 8192, geteuid()},
+        {"another owner", 0600, 4096, 12345},
+    };
+    std::string ownNamespace = wisp_namespace();
+    for (const Case& c : cases) {
+        if (c.owner != geteuid() && geteuid() != 0) {
+            ADD_FAILURE() << "not root: the foreign owner case cannot be set up";  // CI is root
+            continue;
+        }
+        std::string hostile = ownNamespace + "-hostile";
+        setenv("WISP_NAMESPACE", hostile.c_str(), 1);
+        char object[256];
+        ASSERT_EQ(wisp_area_object_name(wisp::kAreaName, object, sizeof(object)), B_OK);
+        int fd = shm_open(object, O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << c.name;
+        ASSERT_EQ(ftruncate(fd, c.size), 0);
+        void* address = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ASSERT_NE(address, MAP_FAILED);
+        auto* block = static_cast<wisp::ControlBlock*>(address);
+        wisp::InitializeControlBlock(block);
+        block->port.store(1);
+        for (auto& mask : block->masks) mask.store(~0u);
+        ASSERT_EQ(fchmod(fd, c.mode), 0);
+        ASSERT_EQ(fchown(fd, c.owner, static_cast<gid_t>(-1)), 0);
+
+        wisp_test::ProcessResult probe =
+            wisp_test::RunProgram({wisp_test::TestProgram("trace_probe"), "simple", "1", "1", "1"});
+        EXPECT_EQ(probe.exitCode, 0) << c.name;
+        EXPECT_EQ(probe.output, "enabled=0 refCount=0\n") << c.name;
+        EXPECT_EQ(block->refCount.load(), 1) << c.name;  // nobody mapped it
+
+        munmap(address, 4096);
+        close(fd);
+        shm_unlink(object);
+        remove_runtime_directory();
+        setenv("WISP_NAMESPACE", ownNamespace.c_str(), 1);
     }
 }
 

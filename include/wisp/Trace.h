@@ -3,6 +3,7 @@
 #ifndef WISP_TRACE_H
 #define WISP_TRACE_H
 
+#include <String.h>
 #include <wisp/Protocol.h>
 
 #include <atomic>
@@ -64,6 +65,11 @@ private:
     const char* method;
     const char* file;
 };
+
+// Sends one trace message built from a filled record: P, F, M, D (the description, "" for
+// NULL), X (the details). It makes no enablement test; its callers have made it.
+void GatherDataAndSend(wisp::FingerPrint* record, const char* file, const char* method,
+                       const char* description, BString& details);
 
 namespace wisp {
 // The exit description of a method scope for an elapsed time in microseconds: ".000250",

@@ -32,8 +32,4 @@ void SendMessage(const BMessage& message);
 
 }  // namespace wisp
 
-// Builds the message P, F, M, D ("" for NULL), X and sends it.
-void GatherDataAndSend(wisp::FingerPrint* record, const char* file, const char* method,
-                       const char* description, BString& details);
-
 #endif  // WISP_CORE_SEND_H

@@ -20,6 +20,11 @@ WispAreaManager::WispAreaManager() : data(&gNoViewer), area(0) {
         if (found >= 0) {
             area_id clone = clone_area(wisp::kAreaName, &address, B_ANY_ADDRESS,
                                        B_READ_AREA | B_WRITE_AREA, found);
+            area_info info;
+            if (clone >= 0 && (get_area_info(clone, &info) != B_OK || info.size != wisp::kAreaSize)) {
+                delete_area(clone);  // not the area the viewer and the library share
+                clone = B_BAD_VALUE;
+            }
             if (clone < 0) break;  // a foreign or broken area: behave as with no viewer
             area = clone;
             auto* block = static_cast<wisp::ControlBlock*>(address);

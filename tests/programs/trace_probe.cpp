@@ -2,8 +2,7 @@
 // it (WISP_NAMESPACE is inherited) and traces as its arguments say.
 //   trace_probe simple CATEGORY EVENT COUNT   send COUNT simple traces, print what it saw
 //   trace_probe exit-while-tracing            threads trace while the process exits
-//   trace_probe trace-after-teardown          a trace from an exit handler that runs after
-//                                             the library's static teardown
+//   trace_probe trace-after-teardown          a trace after the library's static teardown
 #include <Wisp.h>
 
 #include <stdio.h>
@@ -16,15 +15,14 @@
 
 namespace {
 
-void TraceAtExit() { TraceSimple(1, 1, __LINE__, __FILE__, "TraceAtExit", "after teardown"); }
-
-// Runs before any library initialiser, so its exit handler runs after the library's
-// destructors, when CAM no longer maps the area.
-void RegisterLateExitHandler(int argc, char** argv, char**) {
-    if (argc > 1 && strcmp(argv[1], "trace-after-teardown") == 0) atexit(&TraceAtExit);
+// The library's teardown, run early: what a trace from a later static destructor meets. (An
+// exit handler of the executable cannot show it: the executable is finalised before the
+// libraries it uses.) Running the destructor twice is harmless: the second finds no area.
+int TraceAfterTeardown() {
+    CAM.~WispAreaManager();
+    TraceSimple(1, 1, __LINE__, __FILE__, "TraceAfterTeardown", "after teardown");
+    return CAM.data.load()->port.load() == wisp::kNoPort ? 0 : 1;
 }
-__attribute__((section(".preinit_array"), used)) void (*const kPreinit)(int, char**, char**) =
-    &RegisterLateExitHandler;
 
 int Simple(int category, unsigned event, int count) {
     printf("enabled=%d refCount=%d\n", WispIsEnabled(category, event) ? 1 : 0,
@@ -53,7 +51,7 @@ int main(int argc, char** argv) {
                       atoi(argv[4]));
     }
     if (argc >= 2 && strcmp(argv[1], "exit-while-tracing") == 0) return ExitWhileTracing();
-    if (argc >= 2 && strcmp(argv[1], "trace-after-teardown") == 0) return 0;
+    if (argc >= 2 && strcmp(argv[1], "trace-after-teardown") == 0) return TraceAfterTeardown();
     fprintf(stderr, "usage: trace_probe simple CATEGORY EVENT COUNT | exit-while-tracing | "
                     "trace-after-teardown\n");
     return 2;

@@ -3,6 +3,7 @@
 #define _OS_H
 
 #include <SupportDefs.h>
+#include <SystemInfo.h>
 
 typedef int32 area_id;
 typedef int32 port_id;
@@ -51,6 +52,14 @@ typedef struct area_info {
 
 // Areas are named blocks of shared memory. An area made by create_area can be found by its
 // name from every process of the same user (and namespace, see WispNamespace.h).
+//
+// Area ids are local to the team. create_area is exclusive: B_FILE_EXISTS when the name is
+// taken. find_area gives an id that clone_area maps, or B_NAME_NOT_FOUND; an object under the
+// name that is not the user's own, is open to group or others, or has a size that is not a
+// whole number of pages is refused (B_PERMISSION_DENIED, B_BAD_VALUE) and never mapped, and
+// B_BUSY means its creator has not given it its size yet (try again). delete_area leaves
+// read-only zero pages where the area was mapped, so a stale pointer reads zeros; the area
+// itself stays for the other teams (remove_area_name in WispNamespace.h removes it).
 area_id create_area(const char* name, void** startAddress, uint32 addressSpec, size_t size,
                     uint32 lock, uint32 protection);
 area_id clone_area(const char* name, void** destAddress, uint32 addressSpec, uint32 protection,
@@ -60,6 +69,26 @@ status_t delete_area(area_id id);
 status_t get_area_info(area_id id, area_info* info);
 
 // Ports: message queues that any process of the user can write to and the creator reads.
+//
+// Port ids are random positive numbers. The creating team reads; every team of the user (the
+// creator too) writes. Each writer's messages arrive in the order written; the messages of
+// different writers interleave. Timeouts: B_RELATIVE_TIMEOUT (= B_TIMEOUT) with microseconds,
+// B_ABSOLUTE_TIMEOUT with a system_time() value, no flag to wait for as long as it takes;
+// running out of time gives B_TIMED_OUT, or B_WOULD_BLOCK for a relative timeout of 0.
+// B_CAN_INTERRUPT lets a signal end the wait with B_INTERRUPTED.
+//
+// write_port_etc never blocks beyond its timeout and never raises SIGPIPE: a full port gives
+// B_WOULD_BLOCK or B_TIMED_OUT, a port that does not exist (or whose reader has gone)
+// B_BAD_PORT_ID, a message larger than a packet can hold B_BAD_VALUE; the message is lost.
+// After a failed or lost connection, a port id is tried again at most five times a second;
+// writes in between fail at once with the last error.
+//
+// read_port_etc returns the size of the message's bytes. A buffer smaller than the message
+// receives its first bufferSize bytes, the rest is discarded, and the result is bufferSize.
+// port_buffer_size_etc waits like read_port_etc and gives the size of the next message, which
+// the next read_port_etc then returns. delete_port wakes blocked readers with B_BAD_PORT_ID.
+// get_port_info knows name, capacity and total_count of this team's ports only (capacity is
+// kept, not enforced; queue_count is not counted); of another team's port only that it exists.
 typedef struct port_info {
     port_id port;
     team_id team;
@@ -106,7 +135,12 @@ typedef struct thread_info {
 
 typedef int32 (*thread_func)(void*);
 
-// find_thread(NULL) is the calling thread; a name looks among this team's threads.
+// find_thread(NULL) is the calling thread; a name looks among this team's threads (the kernel
+// keeps only the first 15 bytes of a name, so only those are compared). get_thread_info knows
+// the threads of this team; user_time and kernel_time are not measured, stack_base and
+// stack_end are known for the calling thread only. spawn_thread makes a suspended thread that
+// resume_thread starts; wait_for_thread starts it too if needed, joins it and gives the value
+// its function returned. wait_for_thread and resume_thread know only spawn_thread's threads.
 thread_id find_thread(const char* name);
 status_t get_thread_info(thread_id thread, thread_info* info);
 thread_id spawn_thread(thread_func function, const char* name, int32 priority, void* data);

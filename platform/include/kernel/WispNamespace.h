@@ -11,7 +11,15 @@ const char* wisp_namespace(void);
 
 // The per-user runtime directory of the namespace that holds the port sockets, created with
 // mode 0700 when missing; NULL when it exists but is not the user's own private directory.
+// The directory is /tmp/wisp-<uid> for the default namespace and /tmp/wisp-<uid>-<namespace>
+// otherwise, every byte of the namespace outside [A-Za-z0-9._-] escaped as %XX. The text stays
+// valid until the calling thread calls this again.
 const char* wisp_runtime_directory(void);
+
+// Writes the name of the shared memory object behind the named area of the current namespace
+// ("/wisp-<uid>[-<namespace>]:<area name>", escaped like the directory) into the buffer:
+// B_OK, B_NAME_TOO_LONG when the buffer is too small, B_BAD_VALUE for a NULL text.
+status_t wisp_area_object_name(const char* areaName, char* buffer, size_t bufferSize);
 
 // Removes the shared memory object behind a named area of the current namespace, so that the
 // next create_area of that name starts afresh. Mappings that exist stay valid.

@@ -1,0 +1,11 @@
+// BSerialPort: a device kit class the library names in its traces; it has no state yet.
+#ifndef _SERIALPORT_H
+#define _SERIALPORT_H
+
+class BSerialPort {
+public:
+    BSerialPort() {}
+    virtual ~BSerialPort() {}
+};
+
+#endif  // _SERIALPORT_H

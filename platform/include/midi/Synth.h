@@ -1,0 +1,11 @@
+// BSynth: a MIDI kit class the library names in its traces; it has no state yet.
+#ifndef _SYNTH_H
+#define _SYNTH_H
+
+class BSynth {
+public:
+    BSynth() {}
+    virtual ~BSynth() {}
+};
+
+#endif  // _SYNTH_H

@@ -1,0 +1,11 @@
+// BQuery: a storage kit class the library names in its traces; it has no state yet.
+#ifndef _QUERY_H
+#define _QUERY_H
+
+class BQuery {
+public:
+    BQuery() {}
+    virtual ~BQuery() {}
+};
+
+#endif  // _QUERY_H

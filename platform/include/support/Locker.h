@@ -1,0 +1,11 @@
+// BLocker: a support kit class the library names in its traces; it has no state yet.
+#ifndef _LOCKER_H
+#define _LOCKER_H
+
+class BLocker {
+public:
+    BLocker() {}
+    virtual ~BLocker() {}
+};
+
+#endif  // _LOCKER_H

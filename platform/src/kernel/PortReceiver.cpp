@@ -1,0 +1,406 @@
+// The reading end of the ports: the listening socket of each port of this team and the
+// connections of its writers, served through one epoll set per port.
+#include <OS.h>
+
+#include <errno.h>
+#include <pthread.h>
+#include <string.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kernel/Deadline.h"
+#include "kernel/ErrnoStatus.h"
+#include "kernel/OsName.h"
+#include "kernel/PortSocket.h"
+#include "kernel/RuntimeDirectory.h"
+#include "kernel/ThreadCache.h"
+
+namespace wisp_kernel {
+
+namespace {
+// How many random ids create_port tries before it gives up.
+constexpr int kBindAttempts = 64;
+
+struct ReceivingPort {
+    port_id id = 0;
+    team_id team = 0;  // a forked child does not own its parent's ports
+    std::string name;
+    int32 capacity = 0;
+    sockaddr_un address = {};
+    int listener = -1;
+    int poller = -1;  // epoll set: the listener, the wake-up event and every connection
+    int wakeUp = -1;  // eventfd, readable once the port is deleted
+    std::atomic<bool> deleted{false};
+    std::atomic<int32> totalCount{0};
+
+    // One reader at a time: the reader whose turn it is owns the members below.
+    std::mutex turnLock;
+    std::condition_variable turnFree;
+    bool reading = false;  // guarded by turnLock
+    std::vector<int> connections;
+    int pending = -1;       // the connection whose next message port_buffer_size_etc announced
+    bool listening = true;  // false while accepting waits for a free descriptor
+
+    // Runs when delete_port has dropped the port and the last reader has left it, so no
+    // descriptor is closed under a reader. shutdown() first: a forked child may hold copies of
+    // the descriptors, and the writers must see the end of the port all the same.
+    ~ReceivingPort() {
+        for (int fd : connections) {
+            shutdown(fd, SHUT_RDWR);
+            close(fd);
+        }
+        for (int fd : {listener, poller, wakeUp}) {
+            if (fd < 0) continue;
+            if (fd == listener) shutdown(fd, SHUT_RDWR);
+            close(fd);
+        }
+    }
+};
+
+std::mutex gPortsLock;
+std::map<port_id, std::shared_ptr<ReceivingPort>> gPorts;
+
+// Held across fork() so that the child never inherits the table locked by a thread it lacks.
+[[maybe_unused]] const int kForkHandler = pthread_atfork(
+    [] { gPortsLock.lock(); }, [] { gPortsLock.unlock(); }, [] { gPortsLock.unlock(); });
+
+std::shared_ptr<ReceivingPort> FindPort(port_id id) {
+    std::lock_guard<std::mutex> hold(gPortsLock);
+    auto found = gPorts.find(id);
+    if (found == gPorts.end() || found->second->team != CurrentTeam()) return nullptr;
+    return found->second;
+}
+
+port_id RandomPortId() {
+    uint32 random = 0;
+    if (getrandom(&random, sizeof(random), GRND_NONBLOCK) != sizeof(random)) {
+        random =
+            static_cast<uint32>(system_time()) * 2654435761u ^ static_cast<uint32>(CurrentThread());
+    }
+    port_id id = static_cast<port_id>(random & 0x7fffffff);
+    return id != 0 ? id : 1;
+}
+
+// Binds the listener at the socket of an unused random id. An id whose socket file exists is
+// skipped even when its reader is dead: unlinking it could race with another team binding the
+// same id, and the file goes with the runtime directory.
+status_t BindToUnusedId(ReceivingPort* port) {
+    for (int attempt = 0; attempt < kBindAttempts; attempt++) {
+        port_id id = RandomPortId();
+        status_t status = PortSocketAddress(id, true, &port->address);
+        if (status != B_OK) return status;
+        if (bind(port->listener, reinterpret_cast<const sockaddr*>(&port->address),
+                 sizeof(port->address)) == 0) {
+            port->id = id;
+            return B_OK;
+        }
+        if (errno != EADDRINUSE) return StatusFromErrno(errno);
+    }
+    return B_NO_MORE_PORTS;
+}
+
+bool Watch(ReceivingPort* port, int fd, int operation, uint32 events) {
+    epoll_event event = {};
+    event.events = events;
+    event.data.fd = fd;
+    return epoll_ctl(port->poller, operation, fd, &event) == 0;
+}
+
+// With no descriptor left, the listener would wake every wait at once without a connection to
+// accept: it is left out until a connection is dropped.
+void SetListening(ReceivingPort* port, bool listening) {
+    if (port->listening == listening) return;
+    port->listening = listening;
+    Watch(port, port->listener, EPOLL_CTL_MOD, listening ? static_cast<uint32>(EPOLLIN) : 0);
+}
+
+void AcceptConnections(ReceivingPort* port) {
+    for (;;) {
+        int fd = accept4(port->listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                SetListening(port, false);
+            }
+            return;
+        }
+        // The directory is private, but root can reach it: only our user may write.
+        if (!PeerIsOurUser(fd) || !Watch(port, fd, EPOLL_CTL_ADD, EPOLLIN)) {
+            close(fd);
+            continue;
+        }
+        port->connections.push_back(fd);
+    }
+}
+
+void DropConnection(ReceivingPort* port, int fd) {
+    epoll_ctl(port->poller, EPOLL_CTL_DEL, fd, nullptr);
+    close(fd);
+    port->connections.erase(std::remove(port->connections.begin(), port->connections.end(), fd),
+                            port->connections.end());
+    if (port->pending == fd) port->pending = -1;
+    SetListening(port, true);
+}
+
+constexpr ssize_t kNothingWaiting = -1;
+
+// The size of the next packet of a connection, code included (MSG_TRUNC gives the whole size
+// whatever the buffer); kNothingWaiting when none is there yet; 0 at the end of the connection
+// (or for an empty packet, which no writer of ours sends: its connection is dropped too).
+ssize_t PeekPacketSize(int fd) {
+    int32 code;
+    for (;;) {
+        ssize_t size = recv(fd, &code, sizeof(code), MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+        if (size >= 0) return size;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN ? kNothingWaiting : 0;  // any other error ends the connection
+    }
+}
+
+void DiscardPacket(int fd) {
+    int32 code;
+    recv(fd, &code, sizeof(code), MSG_DONTWAIT);
+}
+
+// One event of the port's epoll set, waiting no longer than the deadline. epoll_pwait2 takes
+// the time left to the nanosecond; kernels before 5.11 lack it and get epoll_wait with the
+// time rounded up to milliseconds.
+int WaitForEvent(ReceivingPort* port, const Deadline& deadline, epoll_event* event) {
+    static std::atomic<bool> lacksPwait2{false};
+    timespec left;
+    const timespec* timeout = deadline.Remaining(&left);
+    if (!lacksPwait2.load(std::memory_order_relaxed)) {
+        int count = epoll_pwait2(port->poller, event, 1, timeout, nullptr);
+        if (count >= 0 || errno != ENOSYS) return count;
+        lacksPwait2.store(true, std::memory_order_relaxed);
+    }
+    int milliseconds = -1;
+    if (timeout != nullptr) {
+        int64 rounded = (int64{timeout->tv_sec} * 1000000000 + timeout->tv_nsec + 999999) / 1000000;
+        milliseconds = static_cast<int>(std::min<int64>(rounded, INT32_MAX));
+    }
+    return epoll_wait(port->poller, event, 1, milliseconds);
+}
+
+// Waits for the next message of any writer. In the reader's turn. Level-triggered epoll with
+// one event per wait hands out the ready connections in turn, so a busy writer cannot starve
+// the others; each connection's messages come in the order they were written.
+status_t WaitForMessage(ReceivingPort* port, const Deadline& deadline, uint32 flags, int* from,
+                        ssize_t* packetSize) {
+    if (port->pending >= 0) {
+        ssize_t size = PeekPacketSize(port->pending);
+        if (size >= static_cast<ssize_t>(kPortCodeSize)) {
+            *from = port->pending;
+            *packetSize = size;
+            return B_OK;
+        }
+        port->pending = -1;
+    }
+    for (;;) {
+        if (port->deleted.load(std::memory_order_acquire)) return B_BAD_PORT_ID;
+        epoll_event event;
+        int count = WaitForEvent(port, deadline, &event);
+        if (count < 0) {
+            if (errno != EINTR) return StatusFromErrno(errno);
+            if (flags & B_CAN_INTERRUPT) return B_INTERRUPTED;
+            continue;
+        }
+        if (count == 0) return deadline.TimeoutStatus();
+        int fd = event.data.fd;
+        if (fd == port->wakeUp) return B_BAD_PORT_ID;
+        if (fd == port->listener) {
+            AcceptConnections(port);
+            continue;
+        }
+        ssize_t size = PeekPacketSize(fd);
+        if (size >= static_cast<ssize_t>(kPortCodeSize)) {
+            *from = fd;
+            *packetSize = size;
+            return B_OK;
+        }
+        if (size == 0) {
+            DropConnection(port, fd);
+        } else if (size != kNothingWaiting) {
+            DiscardPacket(fd);  // too short to hold a code: not one of ours
+        }
+    }
+}
+
+// The reader's turn, waited for no longer than the deadline allows; given back when the object
+// goes. (A condition variable rather than a timed mutex: thread sanitizers do not see the lock
+// of the latter.)
+class ReaderTurn {
+public:
+    ReaderTurn(ReceivingPort* port, const Deadline& deadline) : fPort(port) {
+        std::unique_lock<std::mutex> hold(port->turnLock);
+        auto isFree = [port] { return !port->reading; };
+        if (deadline.Forever()) {
+            port->turnFree.wait(hold, isFree);
+        } else {
+            timespec left = {};
+            deadline.Remaining(&left);
+            auto wait = std::chrono::seconds(left.tv_sec) + std::chrono::nanoseconds(left.tv_nsec);
+            if (!port->turnFree.wait_for(hold, wait, isFree)) return;
+        }
+        port->reading = true;
+        fTaken = true;
+    }
+    ~ReaderTurn() {
+        if (!fTaken) return;
+        std::lock_guard<std::mutex> hold(fPort->turnLock);
+        fPort->reading = false;
+        fPort->turnFree.notify_one();
+    }
+    bool Taken() const { return fTaken; }
+
+private:
+    ReceivingPort* fPort;
+    bool fTaken = false;
+};
+}  // namespace
+
+}  // namespace wisp_kernel
+
+using wisp_kernel::ReceivingPort;
+
+port_id create_port(int32 capacity, const char* name) {
+    using namespace wisp_kernel;
+    if (capacity < 1) return B_BAD_VALUE;
+    auto port = std::make_shared<ReceivingPort>();
+    port->team = CurrentTeam();
+    port->name = name ? name : "";
+    port->capacity = capacity;
+    port->listener = OpenPacketSocket();
+    if (port->listener < 0) return StatusFromErrno(errno);
+    RaiseReceiveBuffer(port->listener);
+    status_t status = BindToUnusedId(port.get());
+    if (status != B_OK) return status;
+
+    port->poller = epoll_create1(EPOLL_CLOEXEC);
+    port->wakeUp = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (listen(port->listener, SOMAXCONN) != 0 || port->poller < 0 || port->wakeUp < 0 ||
+        !Watch(port.get(), port->listener, EPOLL_CTL_ADD, EPOLLIN) ||
+        !Watch(port.get(), port->wakeUp, EPOLL_CTL_ADD, EPOLLIN)) {
+        status = StatusFromErrno(errno);
+        unlink(port->address.sun_path);
+        return status;
+    }
+    std::lock_guard<std::mutex> hold(gPortsLock);
+    gPorts[port->id] = port;
+    return port->id;
+}
+
+status_t delete_port(port_id id) {
+    std::shared_ptr<ReceivingPort> port;
+    {
+        std::lock_guard<std::mutex> hold(wisp_kernel::gPortsLock);
+        auto found = wisp_kernel::gPorts.find(id);
+        if (found == wisp_kernel::gPorts.end() ||
+            found->second->team != wisp_kernel::CurrentTeam()) {
+            return B_BAD_PORT_ID;
+        }
+        port = std::move(found->second);
+        wisp_kernel::gPorts.erase(found);
+    }
+    // A reader blocked on the port wakes up with B_BAD_PORT_ID and lets go of it.
+    port->deleted.store(true, std::memory_order_release);
+    uint64_t one = 1;
+    ssize_t written = write(port->wakeUp, &one, sizeof(one));
+    (void)written;  // a counter that is already set wakes the readers as well
+    unlink(port->address.sun_path);
+    return B_OK;
+}
+
+ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, uint32 flags,
+                      bigtime_t timeout) {
+    using namespace wisp_kernel;
+    if (buffer == nullptr && bufferSize > 0) return B_BAD_VALUE;
+    std::shared_ptr<ReceivingPort> port = FindPort(id);
+    if (!port) return B_BAD_PORT_ID;
+    Deadline deadline(flags, timeout);
+    ReaderTurn turn(port.get(), deadline);
+    if (!turn.Taken()) return deadline.TimeoutStatus();
+
+    int from = -1;
+    ssize_t packetSize = 0;
+    status_t status = WaitForMessage(port.get(), deadline, flags, &from, &packetSize);
+    if (status != B_OK) return status;
+    int32 receivedCode = 0;
+    iovec parts[2] = {{&receivedCode, kPortCodeSize}, {buffer, bufferSize}};
+    msghdr message = {};
+    message.msg_iov = parts;
+    message.msg_iovlen = bufferSize > 0 ? 2 : 1;
+    // A packet larger than the buffer fills it and the rest is discarded by the kernel.
+    ssize_t received;
+    do {
+        received = recvmsg(from, &message, MSG_DONTWAIT);
+    } while (received < 0 && errno == EINTR);
+    port->pending = -1;
+    if (received < 0) return StatusFromErrno(errno);
+    if (received < static_cast<ssize_t>(kPortCodeSize)) return B_ERROR;
+    port->totalCount.fetch_add(1, std::memory_order_relaxed);
+    if (code) *code = receivedCode;
+    return received - static_cast<ssize_t>(kPortCodeSize);
+}
+
+ssize_t read_port(port_id port, int32* code, void* buffer, size_t bufferSize) {
+    return read_port_etc(port, code, buffer, bufferSize, 0, 0);
+}
+
+ssize_t port_buffer_size_etc(port_id id, uint32 flags, bigtime_t timeout) {
+    using namespace wisp_kernel;
+    std::shared_ptr<ReceivingPort> port = FindPort(id);
+    if (!port) return B_BAD_PORT_ID;
+    Deadline deadline(flags, timeout);
+    ReaderTurn turn(port.get(), deadline);
+    if (!turn.Taken()) return deadline.TimeoutStatus();
+
+    int from = -1;
+    ssize_t packetSize = 0;
+    status_t status = WaitForMessage(port.get(), deadline, flags, &from, &packetSize);
+    if (status != B_OK) return status;
+    // The next read_port_etc takes its message from this same connection.
+    port->pending = from;
+    return packetSize - static_cast<ssize_t>(kPortCodeSize);
+}
+
+ssize_t port_buffer_size(port_id port) { return port_buffer_size_etc(port, 0, 0); }
+
+status_t get_port_info(port_id id, port_info* info) {
+    using namespace wisp_kernel;
+    if (info == nullptr) return B_BAD_VALUE;
+    memset(info, 0, sizeof(*info));
+    if (std::shared_ptr<ReceivingPort> port = FindPort(id)) {
+        info->port = id;
+        info->team = port->team;
+        CopyOsName(info->name, port->name.c_str());
+        info->capacity = port->capacity;
+        info->total_count = port->totalCount.load(std::memory_order_relaxed);
+        return B_OK;
+    }
+    // Another team's port: that its socket exists is all that is known here.
+    sockaddr_un address;
+    struct stat status;
+    if (id <= 0 || PortSocketAddress(id, false, &address) != B_OK ||
+        lstat(address.sun_path, &status) != 0 || !S_ISSOCK(status.st_mode)) {
+        return B_BAD_PORT_ID;
+    }
+    info->port = id;
+    info->team = -1;
+    return B_OK;
+}

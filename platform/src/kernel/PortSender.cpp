@@ -1,0 +1,240 @@
+// The writing end of the ports: one connection per port id, shared by every thread of the
+// team, made at the first write and replaced at most a few times a second when it fails.
+#include <OS.h>
+
+#include <errno.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <shared_mutex>
+
+#include "kernel/Deadline.h"
+#include "kernel/ErrnoStatus.h"
+#include "kernel/PortSocket.h"
+#include "kernel/RuntimeDirectory.h"
+
+namespace wisp_kernel {
+
+namespace {
+// A traced team writes to the port of its viewer, and to a new one when the viewer restarts;
+// a few slots are plenty, and the slot of a port nobody writes to any more is reused.
+constexpr int kConnectionCount = 16;
+// A failed or lost connection costs a connect attempt at most this often (microseconds), so a
+// dead viewer costs the traced threads almost nothing.
+constexpr bigtime_t kReconnectInterval = 200000;
+// The send result that is no status: the connection is gone and may be replaced.
+constexpr status_t kConnectionLost = 1;
+
+struct Connection {
+    std::atomic<port_id> port{0};  // 0: a free slot (port ids are positive)
+    // Shared while sending on fd, exclusive while replacing it: a reconnect never closes a
+    // descriptor that another thread is sending on.
+    std::shared_mutex lock;
+    // Held by the thread that makes a connect attempt, for that attempt only (a non-blocking
+    // connect: microseconds). The threads that write meanwhile wait for it and then use the
+    // new connection, rather than lose their message because an attempt was just made.
+    std::mutex attemptLock;
+    int fd = -1;  // changed under the exclusive lock only
+    std::atomic<bool> connected{false};
+    std::atomic<bigtime_t> lastAttempt{0};  // system_time() of the last connect, 0: none yet
+    std::atomic<status_t> lastError{B_BAD_PORT_ID};  // what a write between attempts returns
+};
+
+Connection gConnections[kConnectionCount];
+std::mutex gClaimLock;  // taken to give a slot to a port
+int gNextEviction = 0;  // guarded by gClaimLock
+
+// The child of fork() keeps the connections: packets are atomic, so parent and child can send
+// on the same one. Only the locks are made anew, as threads that held them do not exist in
+// the child, and the forking thread itself holds none (fork is not called from in here).
+void ResetLocksInChild() {
+    gClaimLock.unlock();
+    for (Connection& connection : gConnections) {
+        new (&connection.lock) std::shared_mutex;
+        new (&connection.attemptLock) std::mutex;
+    }
+}
+
+[[maybe_unused]] const int kForkHandler =
+    pthread_atfork([] { gClaimLock.lock(); }, [] { gClaimLock.unlock(); }, &ResetLocksInChild);
+
+Connection* FindConnection(port_id port) {
+    for (Connection& connection : gConnections) {
+        if (connection.port.load(std::memory_order_acquire) == port) return &connection;
+    }
+    return nullptr;
+}
+
+// Under the exclusive lock.
+void Disconnect(Connection* connection) {
+    connection->connected.store(false, std::memory_order_relaxed);
+    int fd = connection->fd;
+    connection->fd = -1;
+    if (fd >= 0) close(fd);
+}
+
+void GiveSlotTo(Connection* connection, port_id port) {
+    connection->lastAttempt.store(0, std::memory_order_relaxed);
+    connection->lastError.store(B_BAD_PORT_ID, std::memory_order_relaxed);
+    connection->port.store(port, std::memory_order_release);
+}
+
+// The slot of the port, given to it when it has none: a free slot, else the slot of a port
+// that no thread is writing to right now (an unconnected one first). NULL when every slot is
+// in use at this moment.
+Connection* ClaimConnection(port_id port) {
+    std::lock_guard<std::mutex> hold(gClaimLock);
+    if (Connection* connection = FindConnection(port)) return connection;
+    for (Connection& connection : gConnections) {
+        if (connection.port.load(std::memory_order_relaxed) == 0) {
+            GiveSlotTo(&connection, port);
+            return &connection;
+        }
+    }
+    for (bool connectedToo : {false, true}) {
+        for (int i = 0; i < kConnectionCount; i++) {
+            Connection& connection = gConnections[(gNextEviction + i) % kConnectionCount];
+            if (!connectedToo && connection.connected.load(std::memory_order_relaxed)) continue;
+            std::unique_lock<std::shared_mutex> exclusive(connection.lock, std::try_to_lock);
+            if (!exclusive.owns_lock()) continue;
+            Disconnect(&connection);
+            GiveSlotTo(&connection, port);
+            gNextEviction = (gNextEviction + i + 1) % kConnectionCount;
+            return &connection;
+        }
+    }
+    return nullptr;
+}
+
+status_t ConnectToPort(port_id port, int* fd) {
+    sockaddr_un address;
+    status_t status = PortSocketAddress(port, false, &address);
+    if (status == B_ENTRY_NOT_FOUND) return B_BAD_PORT_ID;  // no runtime directory, no ports
+    if (status != B_OK) return status;
+    int socketFd = OpenPacketSocket();
+    if (socketFd < 0) return StatusFromErrno(errno);
+    RaiseSendBuffer(socketFd);
+    if (connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        int error = errno;
+        close(socketFd);
+        // ECONNREFUSED: a socket file whose reader has died. EAGAIN: the reader's queue of
+        // connections waiting to be accepted is full.
+        if (error == ENOENT || error == ECONNREFUSED) return B_BAD_PORT_ID;
+        return StatusFromErrno(error);
+    }
+    if (!PeerIsOurUser(socketFd)) {
+        close(socketFd);
+        return B_PERMISSION_DENIED;
+    }
+    *fd = socketFd;
+    return B_OK;
+}
+
+// Replaces a lost or missing connection, unless the last attempt was made too recently: then
+// the write fails at once with that attempt's result.
+status_t Reconnect(Connection* connection, port_id port) {
+    if (connection->connected.load(std::memory_order_acquire)) return B_OK;
+    std::lock_guard<std::mutex> attempt(connection->attemptLock);
+    if (connection->connected.load(std::memory_order_acquire)) return B_OK;  // made meanwhile
+    bigtime_t now = system_time();
+    bigtime_t last = connection->lastAttempt.load(std::memory_order_relaxed);
+    if (last != 0 && now - last < kReconnectInterval) {
+        return connection->lastError.load(std::memory_order_relaxed);
+    }
+    std::unique_lock<std::shared_mutex> exclusive(connection->lock, std::try_to_lock);
+    // Threads are still leaving the old connection: the next write tries again rather than
+    // wait for them.
+    if (!exclusive.owns_lock()) return B_WOULD_BLOCK;
+    if (connection->port.load(std::memory_order_relaxed) != port) return B_WOULD_BLOCK;
+    connection->lastAttempt.store(now, std::memory_order_relaxed);
+    Disconnect(connection);
+    int fd = -1;
+    status_t status = ConnectToPort(port, &fd);
+    if (status == B_OK) {
+        connection->fd = fd;
+        connection->connected.store(true, std::memory_order_release);
+    } else {
+        connection->lastError.store(status, std::memory_order_relaxed);
+    }
+    return status;
+}
+
+// Sends one packet {code, bytes} without copying the bytes. MSG_NOSIGNAL: a closed reader
+// gives EPIPE, never SIGPIPE. MSG_DONTWAIT: a full port waits in ppoll, bounded by the
+// deadline, never in the send itself.
+status_t SendPacket(int fd, int32 code, const void* buffer, size_t bufferSize, uint32 flags,
+                    const Deadline& deadline) {
+    iovec parts[2] = {{&code, kPortCodeSize}, {const_cast<void*>(buffer), bufferSize}};
+    msghdr message = {};
+    message.msg_iov = parts;
+    message.msg_iovlen = bufferSize > 0 ? 2 : 1;
+    for (;;) {
+        if (sendmsg(fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0) return B_OK;
+        switch (errno) {
+            case EINTR:
+                continue;
+            case EAGAIN:
+            case ENOBUFS: {
+                if (deadline.Expired()) return deadline.TimeoutStatus();
+                pollfd writable = {fd, POLLOUT, 0};
+                timespec left;
+                if (ppoll(&writable, 1, deadline.Remaining(&left), nullptr) < 0 && errno == EINTR &&
+                    (flags & B_CAN_INTERRUPT)) {
+                    return B_INTERRUPTED;
+                }
+                continue;
+            }
+            case EMSGSIZE:
+                return B_BAD_VALUE;  // more than a packet can hold: lost, the connection stays
+            case EPIPE:
+            case ECONNRESET:
+            case ENOTCONN:
+            case ECONNREFUSED:
+                return kConnectionLost;
+            default:
+                return StatusFromErrno(errno);
+        }
+    }
+}
+}  // namespace
+
+}  // namespace wisp_kernel
+
+status_t write_port_etc(port_id port, int32 code, const void* buffer, size_t bufferSize,
+                        uint32 flags, bigtime_t timeout) {
+    using namespace wisp_kernel;
+    if (port <= 0) return B_BAD_PORT_ID;
+    if (buffer == nullptr && bufferSize > 0) return B_BAD_VALUE;
+    Deadline deadline(flags, timeout);
+    // A few rounds at most: the slot may go to another port, or the connection be found lost
+    // and replaced, between looking it up and sending.
+    for (int round = 0; round < 3; round++) {
+        Connection* connection = FindConnection(port);
+        if (connection == nullptr) connection = ClaimConnection(port);
+        if (connection == nullptr) return B_NO_MORE_PORTS;
+        if (connection->connected.load(std::memory_order_acquire)) {
+            std::shared_lock<std::shared_mutex> sending(connection->lock);
+            if (connection->port.load(std::memory_order_relaxed) != port) continue;
+            if (connection->connected.load(std::memory_order_relaxed)) {
+                status_t status =
+                    SendPacket(connection->fd, code, buffer, bufferSize, flags, deadline);
+                if (status != kConnectionLost) return status;
+                connection->lastError.store(B_BAD_PORT_ID, std::memory_order_relaxed);
+                connection->connected.store(false, std::memory_order_release);
+            }
+        }
+        status_t status = Reconnect(connection, port);
+        if (status != B_OK) return status;
+    }
+    return B_BAD_PORT_ID;  // lost again right after every reconnect
+}
+
+status_t write_port(port_id port, int32 code, const void* buffer, size_t bufferSize) {
+    return write_port_etc(port, code, buffer, bufferSize, 0, 0);
+}

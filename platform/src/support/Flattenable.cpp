@@ -1,0 +1,6 @@
+// BFlattenable: the parts that are not pure.
+#include <Flattenable.h>
+
+BFlattenable::~BFlattenable() = default;
+
+bool BFlattenable::AllowsTypeCode(type_code code) const { return code == TypeCode(); }
