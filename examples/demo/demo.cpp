@@ -1,5 +1,6 @@
 // A small traced application: simple traces in several categories and with several events,
-// nested method scopes, class traces, and worker threads that trace at the same time.
+// nested method scopes, class traces, object traces, and worker threads that trace at the
+// same time.
 // Run it under the viewer:  wisp-view -- demo
 #include <Wisp.h>
 
@@ -81,10 +82,17 @@ void RunWorkers(int count) {
     for (std::thread& thread : threads) thread.join();
 }
 
+// Object traces: the detail text is a dump of the object. Status codes and the structures
+// without an inspector of their own (their heading alone) for now; windows, messages,
+// rectangles and files join here as their inspectors become part of the library.
 void TraceObjects() {
-    // Object traces (WISP_TRACE_OBJECT) go here: a status code, a window, a message, a
-    // rectangle and a file, each dumped by its inspector, as the inspectors become part of
-    // the library.
+    WISP_TRACE_METHOD(kStorageCategory, "%d object traces", 3);
+    WISP_TRACE_OBJECT(kStorageCategory, kWarningEvent, static_cast<long>(B_ENTRY_NOT_FOUND),
+                      "opening the settings failed");
+    WISP_TRACE_OBJECT(kStorageCategory, kInfoEvent, static_cast<long>(B_OK), "saved");
+    thread_info info;
+    get_thread_info(find_thread(nullptr), &info);
+    WISP_TRACE_OBJECT(kWorkerCategory, kInfoEvent, &info, "the main thread");
 }
 
 }  // namespace
