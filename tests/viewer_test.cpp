@@ -351,6 +351,7 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
     std::map<long long, int> perThread;
     std::map<long long, int> perTeam;
     bool classTrace = false;
+    bool objectTrace = false;
     for (const std::string& line : Lines(ReadFile(path))) {
         JsonValue object;
         std::string error;
@@ -364,15 +365,36 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
             object["description"].text.empty()) {
             classTrace = true;
         }
+        if (object["details"].text.rfind("Inspecting a status_t:\n", 0) == 0) objectTrace = true;
     }
     for (long long category : {1, 2, 3, 4}) EXPECT_GT(perCategory[category], 0) << category;
     EXPECT_GT(perEvent["entry"], 0);
     EXPECT_EQ(perEvent["entry"], perEvent["exit"]);
     EXPECT_GT(perEvent[""], 0);
     EXPECT_TRUE(classTrace);
+    EXPECT_TRUE(objectTrace);
     EXPECT_EQ(perTeam.size(), 1u);
     EXPECT_GE(perThread.size(), 4u);  // the main thread and three workers
     unlink(path.c_str());
+}
+
+TEST(ViewerLoadTest, BurstsOfSeveralApplicationsArriveWhole) {
+    ListeningViewer viewer({"-o", "/dev/null"});
+    ASSERT_TRUE(viewer.Listening());
+    // Each burst fits the queue of its connection even at the system's default socket buffers.
+    constexpr int kApplications = 4;
+    constexpr int kTracesEach = 200;
+    std::vector<std::unique_ptr<RunningProgram>> applications;
+    for (int i = 0; i < kApplications; i++) {
+        applications.push_back(std::make_unique<RunningProgram>(std::vector<std::string>{
+            wisp_test::TestProgram("trace_probe"), "simple", "9", "1",
+            std::to_string(kTracesEach)}));
+    }
+    for (auto& application : applications) EXPECT_EQ(application->Wait().exitCode, 0);
+    ProcessResult result = viewer.Stop();
+    EXPECT_TRUE(Contains(result.errors, "wisp-view: " + std::to_string(kApplications * kTracesEach) +
+                                            " traces received, 0 lost, 0 malformed\n"))
+        << result.errors;
 }
 
 struct CommandCase {
