@@ -14,7 +14,6 @@
 #include <Wisp.h>
 #include <WispNamespace.h>
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -36,15 +35,6 @@
 extern char** environ;
 
 namespace {
-
-// Runs before the libraries' initialisers, so that everything here, the library's control
-// area included, lives in a namespace of its own and no viewer of the user's sees it.
-void SetBenchNamespace(int, char**, char**) {
-    std::string name = "bench-viewer-" + std::to_string(getpid());
-    setenv("WISP_NAMESPACE", name.c_str(), 1);
-}
-__attribute__((section(".preinit_array"), used)) void (*const kPreinit)(int, char**, char**) =
-    &SetBenchNamespace;
 
 constexpr int kSenderThreads = 2;
 constexpr auto kWindow = std::chrono::milliseconds(250);
@@ -195,8 +185,8 @@ void BM_Floor_PortRead(benchmark::State& state) {
     std::vector<char> buffer(1 << 16);
     for (auto _ : state) {
         int32 code;
-        if (read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT,
-                          1000000) < 0) {
+        if (read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, 1000000) <
+            0) {
             state.SkipWithError("the port failed");
             break;
         }
@@ -274,8 +264,8 @@ void BM_Viewer_Drain(benchmark::State& state) {
     senders.Stop();
     std::string summary = viewer.Stop();
 
-    std::string expected = "wisp-view: " + std::to_string(senders.Sent()) +
-                           " traces received, 0 lost, 0 malformed\n";
+    std::string expected =
+        "wisp-view: " + std::to_string(senders.Sent()) + " traces received, 0 lost, 0 malformed\n";
     if (summary.compare(0, expected.size(), expected) != 0) {
         state.SkipWithError(("the viewer's summary does not match what was sent: " + summary +
                              " (sent " + std::to_string(senders.Sent()) + ")")
@@ -289,6 +279,17 @@ BENCHMARK(BM_Viewer_Drain)->Arg(0)->Arg(1)->UseManualTime()->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Runs in a namespace of its own, so that no viewer of the user's sees the traces and the
+    // viewer started here takes no port word of theirs. The library mapped its area at load,
+    // before this; the program starts itself again once with the namespace set.
+    if (getenv("WISP_BENCH_NAMESPACE") == nullptr) {
+        std::string name = "bench-viewer-" + std::to_string(getpid());
+        setenv("WISP_NAMESPACE", name.c_str(), 1);
+        setenv("WISP_BENCH_NAMESPACE", name.c_str(), 1);
+        execv("/proc/self/exe", argv);
+        perror("execv");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

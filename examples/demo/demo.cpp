@@ -3,7 +3,6 @@
 // same time.
 // Run it under the viewer:  wisp-view -- demo
 #include <Wisp.h>
-
 #include <stdio.h>
 #include <unistd.h>
 

@@ -30,7 +30,8 @@ public:
             Header header;
             memcpy(&header, fBytes.data() + at, sizeof(header));
             at += sizeof(header);
-            visit(header.code, fBytes.data() + at, static_cast<size_t>(header.size), header.cut != 0);
+            visit(header.code, fBytes.data() + at, static_cast<size_t>(header.size),
+                  header.cut != 0);
             at += header.size;
         }
     }

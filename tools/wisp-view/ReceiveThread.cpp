@@ -22,7 +22,9 @@ constexpr bigtime_t kReadWait = 100000;
 // A spent batch is kept for reuse unless a large message has made it this big.
 constexpr size_t kMaxSpareCapacity = 4 * kBatchBytes;
 
-bool IsQuiet(ssize_t status) { return status == B_TIMED_OUT || status == B_WOULD_BLOCK; }
+bool IsQuiet(ssize_t status) {
+    return status == B_TIMED_OUT || status == B_WOULD_BLOCK || status == B_INTERRUPTED;
+}
 }  // namespace
 
 ReceiveThread::ReceiveThread(port_id port) : fPort(port) {}
@@ -45,15 +47,18 @@ void ReceiveThread::Run() {
     std::unique_ptr<char[]> buffer(new char[kReadBufferSize]);
     status_t error = B_OK;
     for (;;) {
+        bigtime_t drainQuiet;
         {
             std::lock_guard<std::mutex> hold(fLock);
             if (fStopping) break;
+            drainQuiet = fDrainQuiet;
         }
         // While a batch is being filled, look without waiting, so that it goes out as soon
         // as the port is empty.
+        bigtime_t wait = !fFilling.Empty() ? 0 : drainQuiet > 0 ? drainQuiet : kReadWait;
         int32 code = 0;
         ssize_t size = read_port_etc(fPort, &code, buffer.get(), kReadBufferSize,
-                                     B_RELATIVE_TIMEOUT, fFilling.Empty() ? kReadWait : 0);
+                                     B_RELATIVE_TIMEOUT, wait);
         if (size >= 0) {
             fFilling.Add(code, buffer.get(), static_cast<size_t>(size),
                          static_cast<size_t>(size) == kReadBufferSize);
@@ -61,7 +66,8 @@ void ReceiveThread::Run() {
             continue;
         }
         if (!fFilling.Empty()) HandOver();
-        if (IsQuiet(size) || size == B_INTERRUPTED) continue;
+        if (IsQuiet(size) && drainQuiet > 0 && wait == drainQuiet) break;  // drained
+        if (IsQuiet(size)) continue;
         error = static_cast<status_t>(size);
         break;
     }
@@ -99,6 +105,16 @@ bool ReceiveThread::Take(MessageBatch* batch, bigtime_t timeout) {
     fReady.pop_front();
     fTaken.notify_one();
     return true;
+}
+
+void ReceiveThread::RequestDrain(bigtime_t quietTime) {
+    std::lock_guard<std::mutex> hold(fLock);
+    fDrainQuiet = quietTime > 0 ? quietTime : 1;
+}
+
+bool ReceiveThread::Finished() const {
+    std::lock_guard<std::mutex> hold(fLock);
+    return fEnded && fReady.empty();
 }
 
 bool ReceiveThread::Failed(status_t* error) const {

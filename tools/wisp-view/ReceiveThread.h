@@ -34,6 +34,13 @@ public:
     // (whose old content is recycled).
     bool Take(MessageBatch* batch, bigtime_t timeout);
 
+    // Asks the thread to read on until the port has stayed empty for quietTime, then to end.
+    // The wait is the port's own, so a thread that is slow to be scheduled still reads every
+    // message that was already sent.
+    void RequestDrain(bigtime_t quietTime);
+    // True once the thread has ended and every batch has been taken.
+    bool Finished() const;
+
     // True once the thread has stopped reading on its own: the port failed.
     bool Failed(status_t* error) const;
 
@@ -54,6 +61,7 @@ private:
     std::deque<MessageBatch> fReady;
     std::deque<MessageBatch> fSpare;  // empty batches that keep their storage
     bool fStopping = false;
+    bigtime_t fDrainQuiet = 0;  // 0 until a drain is asked for
     bool fEnded = false;
     status_t fError = B_OK;
 };

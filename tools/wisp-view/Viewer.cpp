@@ -10,7 +10,6 @@
 #include "Viewer.h"
 
 #include <OS.h>
-
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,7 +34,7 @@ namespace {
 
 // How long one wait for messages lasts before the loop looks at its flags again.
 constexpr bigtime_t kWakeInterval = 50000;
-// On the way out: the port counts as drained once nothing has come for this long...
+// On the way out: the port counts as drained once it has stayed empty for this long...
 constexpr bigtime_t kDrainQuiet = 100000;
 // ...or after this long in all, when applications keep sending.
 constexpr bigtime_t kDrainLimit = 2000000;
@@ -131,9 +130,10 @@ StopReason Receiver::Listen() {
 void Receiver::Drain() {
     int signalsBefore = StopSignalCount();
     bigtime_t start = system_time();
+    fThread.RequestDrain(kDrainQuiet);
     while (system_time() - start < kDrainLimit && StopSignalCount() == signalsBefore &&
-           fThread.Take(&fBatch, kDrainQuiet)) {
-        Dispatch();
+           !fThread.Finished()) {
+        if (fThread.Take(&fBatch, kWakeInterval)) Dispatch();
     }
 }
 
@@ -203,8 +203,8 @@ int RunViewer(const ViewerOptions& options) {
             exitStatus = 1;
             break;
     }
-    for (const auto& [output, what] : {std::pair{&outputs.main, "the output"},
-                                       std::pair{&outputs.timeline, "the timeline"}}) {
+    for (const auto& [output, what] :
+         {std::pair{&outputs.main, "the output"}, std::pair{&outputs.timeline, "the timeline"}}) {
         if (output->Error() == 0) continue;
         PrintError(std::string("cannot write ") + what + ": " + strerror(output->Error()));
         if (exitStatus == 0) exitStatus = 1;
