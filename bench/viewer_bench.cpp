@@ -36,6 +36,31 @@ extern char** environ;
 
 namespace {
 
+// The benchmark runs in a namespace of its own, so that no viewer of the user's sees its
+// traces and the viewer it starts takes no port word of theirs. This runs before the libraries'
+// initialisers, so the library never maps the area of another namespace; a setenv here would
+// not survive libc's own initialisation, so the program starts itself again with the variable
+// in its environment (exec keeps the process id, so the second start finds its name in place).
+void StartInOwnNamespace(int, char** argv, char** envp) {
+    static constexpr char kVariable[] = "WISP_NAMESPACE=";
+    char entry[64];
+    snprintf(entry, sizeof(entry), "%sbench-viewer-%d", kVariable, static_cast<int>(getpid()));
+    std::vector<char*> environment;
+    for (char** variable = envp; *variable; variable++) {
+        if (strcmp(*variable, entry) == 0) return;
+        if (strncmp(*variable, kVariable, sizeof(kVariable) - 1) != 0) {
+            environment.push_back(*variable);
+        }
+    }
+    environment.push_back(entry);
+    environment.push_back(nullptr);
+    execve("/proc/self/exe", argv, environment.data());
+    perror("viewer_bench: execve");
+    abort();
+}
+__attribute__((section(".preinit_array"),
+               used)) void (*const kPreinit)(int, char**, char**) = &StartInOwnNamespace;
+
 constexpr int kSenderThreads = 2;
 constexpr auto kWindow = std::chrono::milliseconds(250);
 constexpr auto kWarmUp = std::chrono::milliseconds(300);
@@ -279,17 +304,6 @@ BENCHMARK(BM_Viewer_Drain)->Arg(0)->Arg(1)->UseManualTime()->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Runs in a namespace of its own, so that no viewer of the user's sees the traces and the
-    // viewer started here takes no port word of theirs. The library mapped its area at load,
-    // before this; the program starts itself again once with the namespace set.
-    if (getenv("WISP_BENCH_NAMESPACE") == nullptr) {
-        std::string name = "bench-viewer-" + std::to_string(getpid());
-        setenv("WISP_NAMESPACE", name.c_str(), 1);
-        setenv("WISP_BENCH_NAMESPACE", name.c_str(), 1);
-        execv("/proc/self/exe", argv);
-        perror("execv");
-        return 1;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
