@@ -8,5 +8,7 @@
 #include <wisp/Codes.h>
 #include <wisp/HeaderOnly.h>
 #include <wisp/Placeholders.h>
+#include <wisp/ApplicationKit.h>
+#include <wisp/Enums.h>
 
 #endif  // WISP_H

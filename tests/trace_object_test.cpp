@@ -133,7 +133,7 @@ TEST(TraceObjectTest, EveryHeaderOnlyAndPlaceholderOverload) {
     ASSERT_EQ(traces.size(), expected.size());
     for (size_t i = 0; i < traces.size(); i++) {
         EXPECT_SAME_TEXT(expected[i], traces[i].details) << traces[i].description;
-        EXPECT_EQ(traces[i].record.sequence, static_cast<int32>(i + 1));
+        EXPECT_EQ(traces[i].record.sequence, traces[0].record.sequence + static_cast<int32>(i));
     }
 }
 
@@ -141,18 +141,20 @@ TEST(TraceObjectTest, DisabledObjectTraceSendsNothingAndDrawsNoNumber) {
     TraceReceiver viewer;
     viewer.SetMask(5, 1);
     BLocker locker;
+    TraceObject(5, 1, 1, "f", "m", static_cast<long>(B_OK), "before");
     TraceObject(5, 2, 1, "f", "m", &locker, "wrong event");
     TraceObject(6, 1, 1, "f", "m", &locker, "wrong category");
     TraceObject(5, 2, 1, "f", "m", static_cast<long>(B_ERROR), "status, wrong event");
     WISP_TRACE_OBJECT(5, 1, &locker, "through the macro");
 
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
-    ASSERT_EQ(traces.size(), 1u);
-    EXPECT_EQ(traces[0].description, "through the macro");
-    EXPECT_EQ(traces[0].record.sequence, 1);
-    EXPECT_NE(traces[0].file.find("trace_object_test.cpp"), std::string::npos);
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[0].description, "before");
+    EXPECT_EQ(traces[1].description, "through the macro");
+    EXPECT_EQ(traces[1].record.sequence, traces[0].record.sequence + 1);
+    EXPECT_NE(traces[1].file.find("trace_object_test.cpp"), std::string::npos);
     EXPECT_SAME_TEXT("Inspecting a BLocker:\n" + PlaceholderText("BLocker", &locker),
-                     traces[0].details);
+                     traces[1].details);
 }
 
 }  // namespace

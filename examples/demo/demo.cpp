@@ -3,6 +3,9 @@
 // same time.
 // Run it under the viewer:  wisp-view -- demo
 #include <Wisp.h>
+
+#include "ObjectTraces.h"
+
 #include <stdio.h>
 #include <unistd.h>
 
@@ -81,17 +84,13 @@ void RunWorkers(int count) {
     for (std::thread& thread : threads) thread.join();
 }
 
-// Object traces: the detail text is a dump of the object. Status codes and the structures
-// without an inspector of their own (their heading alone) for now; windows, messages,
-// rectangles and files join here as their inspectors become part of the library.
+// Object traces: the detail text is a dump of the object, one function per kit in
+// ObjectTraces.cpp.
 void TraceObjects() {
-    WISP_TRACE_METHOD(kStorageCategory, "%d object traces", 3);
-    WISP_TRACE_OBJECT(kStorageCategory, kWarningEvent, static_cast<long>(B_ENTRY_NOT_FOUND),
-                      "opening the settings failed");
-    WISP_TRACE_OBJECT(kStorageCategory, kInfoEvent, static_cast<long>(B_OK), "saved");
-    thread_info info;
-    get_thread_info(find_thread(nullptr), &info);
-    WISP_TRACE_OBJECT(kWorkerCategory, kInfoEvent, &info, "the main thread");
+    WISP_TRACE_METHOD(demo::kObjectCategory, "object traces");
+    demo::TraceStatusCodes();
+    demo::TraceMessages();
+    demo::TraceEnumerationsAndStructures();
 }
 
 }  // namespace

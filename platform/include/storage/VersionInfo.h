@@ -24,4 +24,7 @@ struct version_info {
     char long_info[256];
 };
 
+// Which of an application's two version records: its own, or the system's it was made for.
+enum version_kind : int32 { B_APP_VERSION_KIND = 0, B_SYSTEM_VERSION_KIND = 1 };
+
 #endif  // _VERSION_INFO_H

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <string>
 
-#include "kernel/ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
 #include "kernel/Namespace.h"
 #include "kernel/OsName.h"
 #include "kernel/ThreadCache.h"
@@ -92,9 +92,9 @@ status_t CheckObject(const struct stat& status) {
 status_t OpenObject(const std::string& objectName, bool writable, int* fd, size_t* size) {
     // O_NONBLOCK: should a FIFO sit under our name, opening it must not hang.
     int opened = shm_open(objectName.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
-    if (opened < 0) return errno == ENOENT ? B_NAME_NOT_FOUND : StatusFromErrno(errno);
+    if (opened < 0) return errno == ENOENT ? B_NAME_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
     struct stat status;
-    status_t result = fstat(opened, &status) == 0 ? CheckObject(status) : StatusFromErrno(errno);
+    status_t result = fstat(opened, &status) == 0 ? CheckObject(status) : wisp_platform::StatusFromErrno(errno);
     if (result != B_OK) {
         close(opened);
         return result;
@@ -122,7 +122,7 @@ status_t MapObject(int fd, size_t size, uint32 addressSpec, uint32 protection, v
             return B_BAD_VALUE;
     }
     void* mapped = mmap(wanted, size, MemoryProtection(protection), flags, fd, 0);
-    if (mapped == MAP_FAILED) return errno == EEXIST ? B_BAD_VALUE : StatusFromErrno(errno);
+    if (mapped == MAP_FAILED) return errno == EEXIST ? B_BAD_VALUE : wisp_platform::StatusFromErrno(errno);
     if (addressSpec == B_EXACT_ADDRESS && mapped != wanted) {
         munmap(mapped, size);
         return B_BAD_VALUE;
@@ -147,12 +147,12 @@ area_id create_area(const char* name, void** startAddress, uint32 addressSpec, s
     // Exclusive: of two processes that both found no area, one creates it and the other gets
     // B_FILE_EXISTS and maps the winner's.
     int fd = shm_open(area.objectName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return errno == EEXIST ? B_FILE_EXISTS : wisp_kernel::StatusFromErrno(errno);
+    if (fd < 0) return errno == EEXIST ? B_FILE_EXISTS : wisp_platform::StatusFromErrno(errno);
     // The umask may have taken the owner's bits; group and others get none whatever it says.
     fchmod(fd, 0600);
     void* address = *startAddress;
     if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
-        status = wisp_kernel::StatusFromErrno(errno);
+        status = wisp_platform::StatusFromErrno(errno);
     } else {
         status = wisp_kernel::MapObject(fd, size, addressSpec, protection, &address);
     }
@@ -267,5 +267,5 @@ status_t remove_area_name(const char* name) {
     status_t status = wisp_kernel::SharedMemoryName(name, &objectName);
     if (status != B_OK) return status;
     if (shm_unlink(objectName.c_str()) == 0) return B_OK;
-    return errno == ENOENT ? B_NAME_NOT_FOUND : wisp_kernel::StatusFromErrno(errno);
+    return errno == ENOENT ? B_NAME_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
 }

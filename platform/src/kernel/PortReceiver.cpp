@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "kernel/Deadline.h"
-#include "kernel/ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
 #include "kernel/OsName.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
@@ -109,7 +109,7 @@ status_t BindToUnusedId(ReceivingPort* port) {
             port->id = id;
             return B_OK;
         }
-        if (errno != EADDRINUSE) return StatusFromErrno(errno);
+        if (errno != EADDRINUSE) return wisp_platform::StatusFromErrno(errno);
     }
     return B_NO_MORE_PORTS;
 }
@@ -216,7 +216,7 @@ status_t WaitForMessage(ReceivingPort* port, const Deadline& deadline, uint32 fl
         epoll_event event;
         int count = WaitForEvent(port, deadline, &event);
         if (count < 0) {
-            if (errno != EINTR) return StatusFromErrno(errno);
+            if (errno != EINTR) return wisp_platform::StatusFromErrno(errno);
             if (flags & B_CAN_INTERRUPT) return B_INTERRUPTED;
             continue;
         }
@@ -286,7 +286,7 @@ port_id create_port(int32 capacity, const char* name) {
     port->name = name ? name : "";
     port->capacity = capacity;
     port->listener = OpenPacketSocket();
-    if (port->listener < 0) return StatusFromErrno(errno);
+    if (port->listener < 0) return wisp_platform::StatusFromErrno(errno);
     RaiseReceiveBuffer(port->listener);
     status_t status = BindToUnusedId(port.get());
     if (status != B_OK) return status;
@@ -296,7 +296,7 @@ port_id create_port(int32 capacity, const char* name) {
     if (listen(port->listener, SOMAXCONN) != 0 || port->poller < 0 || port->wakeUp < 0 ||
         !Watch(port.get(), port->listener, EPOLL_CTL_ADD, EPOLLIN) ||
         !Watch(port.get(), port->wakeUp, EPOLL_CTL_ADD, EPOLLIN)) {
-        status = StatusFromErrno(errno);
+        status = wisp_platform::StatusFromErrno(errno);
         unlink(port->address.sun_path);
         return status;
     }
@@ -351,7 +351,7 @@ ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, 
         received = recvmsg(from, &message, MSG_DONTWAIT);
     } while (received < 0 && errno == EINTR);
     port->pending = -1;
-    if (received < 0) return StatusFromErrno(errno);
+    if (received < 0) return wisp_platform::StatusFromErrno(errno);
     if (received < static_cast<ssize_t>(kPortCodeSize)) return B_ERROR;
     port->totalCount.fetch_add(1, std::memory_order_relaxed);
     if (code) *code = receivedCode;

@@ -15,7 +15,7 @@
 #include <shared_mutex>
 
 #include "kernel/Deadline.h"
-#include "kernel/ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
 
@@ -118,7 +118,7 @@ status_t ConnectToPort(port_id port, int* fd) {
     if (status == B_ENTRY_NOT_FOUND) return B_BAD_PORT_ID;  // no runtime directory, no ports
     if (status != B_OK) return status;
     int socketFd = OpenPacketSocket();
-    if (socketFd < 0) return StatusFromErrno(errno);
+    if (socketFd < 0) return wisp_platform::StatusFromErrno(errno);
     RaiseSendBuffer(socketFd);
     if (connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         int error = errno;
@@ -126,7 +126,7 @@ status_t ConnectToPort(port_id port, int* fd) {
         // ECONNREFUSED: a socket file whose reader has died. EAGAIN: the reader's queue of
         // connections waiting to be accepted is full.
         if (error == ENOENT || error == ECONNREFUSED) return B_BAD_PORT_ID;
-        return StatusFromErrno(error);
+        return wisp_platform::StatusFromErrno(error);
     }
     if (!PeerIsOurUser(socketFd)) {
         close(socketFd);
@@ -198,7 +198,7 @@ status_t SendPacket(int fd, int32 code, const void* buffer, size_t bufferSize, u
             case ECONNREFUSED:
                 return kConnectionLost;
             default:
-                return StatusFromErrno(errno);
+                return wisp_platform::StatusFromErrno(errno);
         }
     }
 }

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kernel/ErrnoStatus.h"
+#include "support/ErrnoStatus.h"
 #include "kernel/Namespace.h"
 
 namespace wisp_kernel {
@@ -51,7 +51,7 @@ status_t OpenCheckedDirectory(bool create, std::string* path, int* directoryFd) 
         if (errno == ENOENT) return B_ENTRY_NOT_FOUND;
         // ELOOP or ENOTDIR: a symbolic link or some other file where the directory should be.
         if (errno == ELOOP || errno == ENOTDIR) return B_PERMISSION_DENIED;
-        return StatusFromErrno(errno);
+        return wisp_platform::StatusFromErrno(errno);
     }
     struct stat status;
     if (fstat(fd, &status) != 0 || !IsPrivateDirectoryOfUser(status)) {
@@ -99,7 +99,7 @@ status_t remove_runtime_directory(void) {
     DIR* directory = fdopendir(fd);
     if (directory == nullptr) {
         close(fd);
-        return wisp_kernel::StatusFromErrno(errno);
+        return wisp_platform::StatusFromErrno(errno);
     }
     // Entries are removed relative to the checked descriptor, not by path.
     while (struct dirent* entry = readdir(directory)) {
@@ -107,5 +107,5 @@ status_t remove_runtime_directory(void) {
         unlinkat(dirfd(directory), entry->d_name, 0);
     }
     closedir(directory);
-    return rmdir(path.c_str()) == 0 ? B_OK : wisp_kernel::StatusFromErrno(errno);
+    return rmdir(path.c_str()) == 0 ? B_OK : wisp_platform::StatusFromErrno(errno);
 }

@@ -1,0 +1,6 @@
+// BEntryList: the interface alone.
+#include <EntryList.h>
+
+BEntryList::BEntryList() {}
+
+BEntryList::~BEntryList() {}
