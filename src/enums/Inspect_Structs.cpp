@@ -25,7 +25,6 @@ constexpr Frame kVersionInfoFrame{"version_info", HeaderKind::kStruct, NullLine:
 constexpr Frame kRgbColorFrame{"rgb_color", HeaderKind::kStruct, NullLine::kFullStop,
                                Discipline::kHeaderFirst};
 
-
 // The launch kind is flags & 3 (B_LAUNCH_MASK); the kind 3 has no name.
 constexpr uint32 kLaunchMask = 0x3;
 constexpr Named<uint32> kLaunchKinds[] = {
