@@ -26,9 +26,7 @@ std::string Dump(void (*inspector)(BString&, T*, long, const char*), T* object, 
     return Str(out);
 }
 
-std::string FontDump(BFont* font) {
-    return MaskLocalPointers(Dump(Inspect_BFont, font), {font});
-}
+std::string FontDump(BFont* font) { return MaskLocalPointers(Dump(Inspect_BFont, font), {font}); }
 
 // The plain font's dump with some of its lines replaced.
 std::string PlainFontWith(BFont* font,
@@ -58,30 +56,40 @@ TEST(InspectFontTest, SpacingEncodingFaceAndFlags) {
         std::vector<std::pair<std::string, std::string>> lines;
     };
     const Case cases[] = {
-        {"encoding 6 lacks its parenthesis", [](BFont* f) { f->SetEncoding(6); },
+        {"encoding 6 lacks its parenthesis",
+         [](BFont* f) { f->SetEncoding(6); },
          {{"Encoding= [0], B_UNICODE_UTF8 (UTF-8)\n",
            "Encoding= [6], B_ISO_8859_6 (Latin/Arabic\n"}}},
-        {"encoding 11", [](BFont* f) { f->SetEncoding(B_MACINTOSH_ROMAN); },
+        {"encoding 11",
+         [](BFont* f) { f->SetEncoding(B_MACINTOSH_ROMAN); },
          {{"Encoding= [0], B_UNICODE_UTF8 (UTF-8)\n", "Encoding= [11], B_MACINTOSH_ROMAN\n"}}},
-        {"encoding 12 has no name", [](BFont* f) { f->SetEncoding(12); },
+        {"encoding 12 has no name",
+         [](BFont* f) { f->SetEncoding(12); },
          {{"Encoding= [0], B_UNICODE_UTF8 (UTF-8)\n", "Encoding= [12], unknown\n"}}},
-        {"spacing 3", [](BFont* f) { f->SetSpacing(B_FIXED_SPACING); },
+        {"spacing 3",
+         [](BFont* f) { f->SetSpacing(B_FIXED_SPACING); },
          {{"Spacing= [0], B_CHAR_SPACING\n", "Spacing= [3], B_FIXED_SPACING\n"}}},
-        {"spacing 7 has no name", [](BFont* f) { f->SetSpacing(7); },
+        {"spacing 7 has no name",
+         [](BFont* f) { f->SetSpacing(7); },
          {{"Spacing= [0], B_CHAR_SPACING\n", "Spacing= [7], unknown\n"}}},
-        {"face 0x21 and its style", [](BFont* f) { f->SetFace(0x21); },
+        {"face 0x21 and its style",
+         [](BFont* f) { f->SetFace(0x21); },
          {{"Face= [64], B_REGULAR_FACE\n", "Face= [33], B_ITALIC_FACE,B_BOLD_FACE\n"},
           {"Style= Roman\n", "Style= Bold Italic\n"}}},
-        {"face 0: the comma after the bracket goes", [](BFont* f) { f->SetFace(0); },
+        {"face 0: the comma after the bracket goes",
+         [](BFont* f) { f->SetFace(0); },
          {{"Face= [64], B_REGULAR_FACE\n", "Face= [0] \n"}}},
-        {"every face bit", [](BFont* f) { f->SetFace(0x7F); },
+        {"every face bit",
+         [](BFont* f) { f->SetFace(0x7F); },
          {{"Face= [64], B_REGULAR_FACE\n",
            "Face= [127], B_ITALIC_FACE,B_UNDERSCORE_FACE,B_NEGATIVE_FACE,B_OUTLINED_FACE,"
            "B_STRIKEOUT_FACE,B_BOLD_FACE,B_REGULAR_FACE\n"},
           {"Style= Roman\n", "Style= Bold Italic\n"}}},
-        {"both flags, forcing first", [](BFont* f) { f->SetFlags(3); },
+        {"both flags, forcing first",
+         [](BFont* f) { f->SetFlags(3); },
          {{"Flags= [0] \n", "Flags= [3], B_FORCE_ANTIALIASING,B_DISABLE_ANTIALIASING\n"}}},
-        {"shear, rotation and size", [](BFont* f) {
+        {"shear, rotation and size",
+         [](BFont* f) {
              f->SetShear(120);
              f->SetRotation(45);
              f->SetSize(20);
@@ -157,8 +165,7 @@ TEST(InspectFontTest, FullAndHalfFixedFontAtALevelWithPrefix) {
 }
 
 TEST(InspectTextViewTest, EditedViewWithARedoPending) {
-    BTextView view(BRect(0, 0, 199, 99), "text", BRect(5, 5, 194, 94), B_FOLLOW_ALL,
-                   B_WILL_DRAW);
+    BTextView view(BRect(0, 0, 199, 99), "text", BRect(5, 5, 194, 94), B_FOLLOW_ALL, B_WILL_DRAW);
     view.SetText("one\ntwo");
     view.Select(7, 7);
     view.KeyDown("!", 1);
@@ -317,22 +324,22 @@ TEST(InspectTextControlTest, AlignmentsDividerMessageTextAndField) {
                              "B_ALIGN_CENTER\n"
                              "  |  Divider= 99.00\n";
     // Without a modification message, the message inspector's NULL line two levels deep.
-    EXPECT_SAME_TEXT(head + "  |    |  The BMessage was NULL\n  |  Text= Ada\n" +
-                         TextFieldLines(control.TextView()),
-                     MaskLocalPointers(Dump(Inspect_BTextControl, &control),
-                                       {&control, control.TextView()}));
+    EXPECT_SAME_TEXT(
+        head + "  |    |  The BMessage was NULL\n  |  Text= Ada\n" +
+            TextFieldLines(control.TextView()),
+        MaskLocalPointers(Dump(Inspect_BTextControl, &control), {&control, control.TextView()}));
 
     BMessage* modified = new BMessage('modi');
     modified->AddInt32("when", 5);
     control.SetModificationMessage(modified);
-    EXPECT_SAME_TEXT(head +
-                         "  |    |  B_MESSAGE_TYPE,    (),               [1 of 1], what=modi\n"
-                         "  |    |    |  B_INT32_TYPE,      (when),           [1 of 1], size= 4, "
-                         "value=0x5 (5)\n"
-                         "  |  Text= Ada\n" +
-                         TextFieldLines(control.TextView()),
-                     MaskLocalPointers(Dump(Inspect_BTextControl, &control),
-                                       {&control, control.TextView()}));
+    EXPECT_SAME_TEXT(
+        head +
+            "  |    |  B_MESSAGE_TYPE,    (),               [1 of 1], what=modi\n"
+            "  |    |    |  B_INT32_TYPE,      (when),           [1 of 1], size= 4, "
+            "value=0x5 (5)\n"
+            "  |  Text= Ada\n" +
+            TextFieldLines(control.TextView()),
+        MaskLocalPointers(Dump(Inspect_BTextControl, &control), {&control, control.TextView()}));
 }
 
 TEST(FontTraceTest, FontAndNullTextControlThroughThePort) {

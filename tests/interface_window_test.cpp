@@ -145,8 +145,7 @@ TEST(InspectWindowTest, WindowWithATreeOfSeveralLevels) {
     EXPECT_SAME_TEXT(WindowHead(window) +
                          "  |  CountChildren= 2\n"
                          "  |  Heirerarchy of BViews:\n" +
-                         TreeLine(2, 1, "top", tree.top, 2) +
-                         TreeLine(3, 1, "list", tree.list, 1) +
+                         TreeLine(2, 1, "top", tree.top, 2) + TreeLine(3, 1, "list", tree.list, 1) +
                          TreeLine(4, 1, "item", tree.item, 0) +
                          TreeLine(3, 2, "status", tree.status, 0) +
                          TreeLine(2, 2, "footer", tree.footer, 0) +
@@ -200,8 +199,8 @@ TEST(InspectWindowTest, UnlockedWindowGetsTheLockLineOnly) {
 }
 
 TEST(InspectWindowTest, ShownFloatingWindow) {
-    BWindow* window = new BWindow(BRect(0, 0, 99, 49), "Tools", B_FLOATING_WINDOW,
-                                  B_NOT_RESIZABLE, B_ALL_WORKSPACES);
+    BWindow* window = new BWindow(BRect(0, 0, 99, 49), "Tools", B_FLOATING_WINDOW, B_NOT_RESIZABLE,
+                                  B_ALL_WORKSPACES);
     window->SetSizeLimits(50, 200, 20.5, 100);
     window->SetPulseRate(1000000);
     window->AddChild(NewView("palette"));
@@ -277,8 +276,8 @@ protected:
 TEST_F(InspectViewTest, SelectionWordZeroGivesTheHeaderAlone) {
     BView view(BRect(0, 0, 9, 9), "lonely", 0, 0);
     EXPECT_SAME_TEXT(Header(&view), Dump(&view));
-    Select(0x80 | 0x100 | 0x80000 | 0x200000 | 0x04000000 | 0x08000000 | 0x10000000 |
-           0x20000000 | 0x80000000);  // bits that select nothing
+    Select(0x80 | 0x100 | 0x80000 | 0x200000 | 0x04000000 | 0x08000000 | 0x10000000 | 0x20000000 |
+           0x80000000);  // bits that select nothing
     EXPECT_SAME_TEXT(Header(&view), Dump(&view));
     EXPECT_SAME_TEXT("  |  The BView was NULL.\n", Dump(nullptr, 1, "View: "));
 }
@@ -291,8 +290,7 @@ TEST_F(InspectViewTest, TreeBitRootsTheTreeAtTheView) {
     EXPECT_SAME_TEXT("  |  Top: [BView object, ptr=" + PointerText(tree.top) +
                          "]\n"
                          "  |    |  Heirerarchy of BViews:\n" +
-                         TreeLine(3, 1, "top", tree.top, 2) +
-                         TreeLine(4, 1, "list", tree.list, 1) +
+                         TreeLine(3, 1, "top", tree.top, 2) + TreeLine(4, 1, "list", tree.list, 1) +
                          TreeLine(5, 1, "item", tree.item, 0) +
                          TreeLine(4, 2, "status", tree.status, 0),
                      Dump(tree.top, 1, "Top: "));
@@ -377,68 +375,68 @@ TEST_F(InspectViewTest, EveryPropertyInTableOrder) {
 
     // Every bit, also those that select nothing.
     Select(0xFFFFFFFF);
-    const std::string text =
-        Header(list) +
-        "  |  Bounds: [BRect object, ptr=LOCAL]\n"
-        "  |    |  Left= 0.00\n"
-        "  |    |  Top= 5.00\n"
-        "  |    |  Right= 99.00\n"
-        "  |    |  Bottom= 54.00\n"
-        "  |    |  IsValid= True\n"
-        "  |    |  Width= 99.00\n"
-        "  |    |  IntegerWidth= 99\n"
-        "  |    |  Height= 49.00\n"
-        "  |    |  IntegerHeight= 49\n"
-        "  |  CountChildren= 1\n"
-        "  |  Heirerarchy of BViews:\n" +
-        TreeLine(2, 1, "list", list, 1) + TreeLine(3, 1, "row", list->ChildAt(0), 0) +
-        "  |  DrawingMode: [drawing_mode enum, 0x0000000a] B_OP_ALPHA\n"
-        "  |  EventMask= [1], B_POINTER_EVENTS \n"
-        "  |  Flags= [637534208], B_WILL_DRAW, B_FRAME_EVENTS, B_NAVIGABLE \n"
-        "  |  Frame: [BRect object, ptr=LOCAL]\n"
-        "  |    |  Left= 10.00\n"
-        "  |    |  Top= 20.00\n"
-        "  |    |  Right= 109.00\n"
-        "  |    |  Bottom= 69.00\n"
-        "  |    |  IsValid= True\n"
-        "  |    |  Width= 99.00\n"
-        "  |    |  IntegerWidth= 99\n"
-        "  |    |  Height= 49.00\n"
-        "  |    |  IntegerHeight= 49\n"
-        "  |  GetFont: [BFont object, ptr=LOCAL]\n" +
-        IndentLines(wisp_test::kPlainFontLines, 1) +
-        "  |  GetPreferredSize: width= 99.00, height= 49.00\n"
-        "  |  HighColor: [rgb_color struct, ptr=LOCAL]\n"
-        "  |    |  red= 255\n"
-        "  |    |  green= 0\n"
-        "  |    |  blue= 0\n"
-        "  |    |  alpha= 255\n"
-        "  |  LowColor: [rgb_color struct, ptr=LOCAL]\n"
-        "  |    |  red= 1\n"
-        "  |    |  green= 2\n"
-        "  |    |  blue= 3\n"
-        "  |    |  alpha= 4\n"
-        "  |  ViewColor: [rgb_color struct, ptr=LOCAL]\n"
-        "  |    |  red= 255\n"
-        "  |    |  green= 255\n"
-        "  |    |  blue= 255\n"
-        "  |    |  alpha= 255\n"
-        "  |  IsFocus: True\n"
-        "  |  IsHidden: False\n"
-        "  |  IsPrinting: False\n"
-        "  |  LineCapMode: [cap_mode enum, 0000000000] B_ROUND_CAP\n"
-        "  |  LineJoinMode: [join_mode enum, 0x00000002] B_BEVEL_JOIN\n"
-        "  |  LineMiterLimit= 4.00\n"
-        "  |  Parent= top\n"
-        "  |  PenLocation: [BPoint object, ptr=LOCAL]\n"
-        "  |    |  X= 5.00\n"
-        "  |    |  Y= 6.00\n"
-        "  |  PenSize= 2.00\n"
-        "  |  Origin: [BPoint object, ptr=LOCAL]\n"
-        "  |    |  X= 1.50\n"
-        "  |    |  Y= 2.50\n"
-        "  |  \n" +
-        HandlerPart(list, 0);
+    const std::string text = Header(list) +
+                             "  |  Bounds: [BRect object, ptr=LOCAL]\n"
+                             "  |    |  Left= 0.00\n"
+                             "  |    |  Top= 5.00\n"
+                             "  |    |  Right= 99.00\n"
+                             "  |    |  Bottom= 54.00\n"
+                             "  |    |  IsValid= True\n"
+                             "  |    |  Width= 99.00\n"
+                             "  |    |  IntegerWidth= 99\n"
+                             "  |    |  Height= 49.00\n"
+                             "  |    |  IntegerHeight= 49\n"
+                             "  |  CountChildren= 1\n"
+                             "  |  Heirerarchy of BViews:\n" +
+                             TreeLine(2, 1, "list", list, 1) +
+                             TreeLine(3, 1, "row", list->ChildAt(0), 0) +
+                             "  |  DrawingMode: [drawing_mode enum, 0x0000000a] B_OP_ALPHA\n"
+                             "  |  EventMask= [1], B_POINTER_EVENTS \n"
+                             "  |  Flags= [637534208], B_WILL_DRAW, B_FRAME_EVENTS, B_NAVIGABLE \n"
+                             "  |  Frame: [BRect object, ptr=LOCAL]\n"
+                             "  |    |  Left= 10.00\n"
+                             "  |    |  Top= 20.00\n"
+                             "  |    |  Right= 109.00\n"
+                             "  |    |  Bottom= 69.00\n"
+                             "  |    |  IsValid= True\n"
+                             "  |    |  Width= 99.00\n"
+                             "  |    |  IntegerWidth= 99\n"
+                             "  |    |  Height= 49.00\n"
+                             "  |    |  IntegerHeight= 49\n"
+                             "  |  GetFont: [BFont object, ptr=LOCAL]\n" +
+                             IndentLines(wisp_test::kPlainFontLines, 1) +
+                             "  |  GetPreferredSize: width= 99.00, height= 49.00\n"
+                             "  |  HighColor: [rgb_color struct, ptr=LOCAL]\n"
+                             "  |    |  red= 255\n"
+                             "  |    |  green= 0\n"
+                             "  |    |  blue= 0\n"
+                             "  |    |  alpha= 255\n"
+                             "  |  LowColor: [rgb_color struct, ptr=LOCAL]\n"
+                             "  |    |  red= 1\n"
+                             "  |    |  green= 2\n"
+                             "  |    |  blue= 3\n"
+                             "  |    |  alpha= 4\n"
+                             "  |  ViewColor: [rgb_color struct, ptr=LOCAL]\n"
+                             "  |    |  red= 255\n"
+                             "  |    |  green= 255\n"
+                             "  |    |  blue= 255\n"
+                             "  |    |  alpha= 255\n"
+                             "  |  IsFocus: True\n"
+                             "  |  IsHidden: False\n"
+                             "  |  IsPrinting: False\n"
+                             "  |  LineCapMode: [cap_mode enum, 0000000000] B_ROUND_CAP\n"
+                             "  |  LineJoinMode: [join_mode enum, 0x00000002] B_BEVEL_JOIN\n"
+                             "  |  LineMiterLimit= 4.00\n"
+                             "  |  Parent= top\n"
+                             "  |  PenLocation: [BPoint object, ptr=LOCAL]\n"
+                             "  |    |  X= 5.00\n"
+                             "  |    |  Y= 6.00\n"
+                             "  |  PenSize= 2.00\n"
+                             "  |  Origin: [BPoint object, ptr=LOCAL]\n"
+                             "  |    |  X= 1.50\n"
+                             "  |    |  Y= 2.50\n"
+                             "  |  \n" +
+                             HandlerPart(list, 0);
     EXPECT_SAME_TEXT(text, Dump(list));
     window->Quit();
 }
