@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/InterfaceTexts.h"
 #include "support/LocalPointers.h"
 #include "support/TextDiff.h"
 #include "support/TraceReceiver.h"
 
 namespace {
 
+using wisp_test::kPlainFontLines;
 using wisp_test::MaskLocalPointers;
 using wisp_test::PointerText;
 using wisp_test::Str;
@@ -24,52 +26,7 @@ std::string Dump(void (*inspector)(BString&, T*, long, const char*), T* object, 
     return Str(out);
 }
 
-// The dump of the plain font (Swis721 BT, Roman, 10 points) at level 0, after its header.
-const char* const kPlainFontLines =
-    "  |  ascent= 7.50\n"
-    "  |  descent= 2.50\n"
-    "  |  leading= 0.62\n"
-    "  |  Blocks: [unicode_block object, ptr=LOCAL]\n"
-    "  |    |  B_BASIC_LATIN_BLOCK\n"
-    "  |    |  B_LATIN1_SUPPLEMENT_BLOCK\n"
-    "  |    |  B_LATIN_EXTENDED_A_BLOCK\n"
-    "  |    |  B_LATIN_EXTENDED_B_BLOCK\n"
-    "  |    |  B_SPACING_MODIFIER_LETTERS_BLOCK\n"
-    "  |    |  B_BASIC_GREEK_BLOCK\n"
-    "  |    |  B_GREEK_SYMBOLS_AND_COPTIC_BLOCK\n"
-    "  |    |  B_CYRILLIC_BLOCK\n"
-    "  |    |  B_GENERAL_PUNCTUATION_BLOCK\n"
-    "  |    |  B_CURRENCY_SYMBOLS_BLOCK\n"
-    "  |    |  B_LETTERLIKE_SYMBOLS_BLOCK\n"
-    "  |    |  B_ARROWS_BLOCK\n"
-    "  |    |  B_MATHEMATICAL_OPERATORS_BLOCK\n"
-    "  |  BoundingBox: [BRect object, ptr=LOCAL]\n"
-    "  |    |  Left= -2.50\n"
-    "  |    |  Top= -10.00\n"
-    "  |    |  Right= 12.50\n"
-    "  |    |  Bottom= 2.50\n"
-    "  |    |  IsValid= True\n"
-    "  |    |  Width= 15.00\n"
-    "  |    |  IntegerWidth= 15\n"
-    "  |    |  Height= 12.50\n"
-    "  |    |  IntegerHeight= 13\n"
-    "  |  Direction: [font_direction enum, 0000000000] B_FONT_LEFT_TO_RIGHT\n"
-    "  |  IsFixed= False\n"
-    "  |  IsFullAndHalfFixed= False\n"
-    "  |  Face= [64], B_REGULAR_FACE\n"
-    "  |  FileFormat: [font_file_format enum, 0000000000] B_TRUETYPE_WINDOWS\n"
-    "  |  Family= Swis721 BT\n"
-    "  |  Style= Roman\n"
-    "  |  Flags= [0] \n"
-    "  |  Rotation= 0.00\n"
-    "  |  Shear= 90.00\xC2\xB0\n"
-    "  |  Size= 10.00\n"
-    "  |  Spacing= [0], B_CHAR_SPACING\n"
-    "  |  Encoding= [0], B_UNICODE_UTF8 (UTF-8)\n";
-
-std::string FontDump(BFont* font) {
-    return MaskLocalPointers(Dump(Inspect_BFont, font), {font});
-}
+std::string FontDump(BFont* font) { return MaskLocalPointers(Dump(Inspect_BFont, font), {font}); }
 
 // The plain font's dump with some of its lines replaced.
 std::string PlainFontWith(BFont* font,
@@ -99,30 +56,40 @@ TEST(InspectFontTest, SpacingEncodingFaceAndFlags) {
         std::vector<std::pair<std::string, std::string>> lines;
     };
     const Case cases[] = {
-        {"encoding 6 lacks its parenthesis", [](BFont* f) { f->SetEncoding(6); },
+        {"encoding 6 lacks its parenthesis",
+         [](BFont* f) { f->SetEncoding(6); },
          {{"Encoding= [0], B_UNICODE_UTF8 (UTF-8)\n",
            "Encoding= [6], B_ISO_8859_6 (Latin/Arabic\n"}}},
-        {"encoding 11", [](BFont* f) { f->SetEncoding(B_MACINTOSH_ROMAN); },
+        {"encoding 11",
+         [](BFont* f) { f->SetEncoding(B_MACINTOSH_ROMAN); },
          {{"Encoding= [0], B_UNICODE_UTF8 (UTF-8)\n", "Encoding= [11], B_MACINTOSH_ROMAN\n"}}},
-        {"encoding 12 has no name", [](BFont* f) { f->SetEncoding(12); },
+        {"encoding 12 has no name",
+         [](BFont* f) { f->SetEncoding(12); },
          {{"Encoding= [0], B_UNICODE_UTF8 (UTF-8)\n", "Encoding= [12], unknown\n"}}},
-        {"spacing 3", [](BFont* f) { f->SetSpacing(B_FIXED_SPACING); },
+        {"spacing 3",
+         [](BFont* f) { f->SetSpacing(B_FIXED_SPACING); },
          {{"Spacing= [0], B_CHAR_SPACING\n", "Spacing= [3], B_FIXED_SPACING\n"}}},
-        {"spacing 7 has no name", [](BFont* f) { f->SetSpacing(7); },
+        {"spacing 7 has no name",
+         [](BFont* f) { f->SetSpacing(7); },
          {{"Spacing= [0], B_CHAR_SPACING\n", "Spacing= [7], unknown\n"}}},
-        {"face 0x21 and its style", [](BFont* f) { f->SetFace(0x21); },
+        {"face 0x21 and its style",
+         [](BFont* f) { f->SetFace(0x21); },
          {{"Face= [64], B_REGULAR_FACE\n", "Face= [33], B_ITALIC_FACE,B_BOLD_FACE\n"},
           {"Style= Roman\n", "Style= Bold Italic\n"}}},
-        {"face 0: the comma after the bracket goes", [](BFont* f) { f->SetFace(0); },
+        {"face 0: the comma after the bracket goes",
+         [](BFont* f) { f->SetFace(0); },
          {{"Face= [64], B_REGULAR_FACE\n", "Face= [0] \n"}}},
-        {"every face bit", [](BFont* f) { f->SetFace(0x7F); },
+        {"every face bit",
+         [](BFont* f) { f->SetFace(0x7F); },
          {{"Face= [64], B_REGULAR_FACE\n",
            "Face= [127], B_ITALIC_FACE,B_UNDERSCORE_FACE,B_NEGATIVE_FACE,B_OUTLINED_FACE,"
            "B_STRIKEOUT_FACE,B_BOLD_FACE,B_REGULAR_FACE\n"},
           {"Style= Roman\n", "Style= Bold Italic\n"}}},
-        {"both flags, forcing first", [](BFont* f) { f->SetFlags(3); },
+        {"both flags, forcing first",
+         [](BFont* f) { f->SetFlags(3); },
          {{"Flags= [0] \n", "Flags= [3], B_FORCE_ANTIALIASING,B_DISABLE_ANTIALIASING\n"}}},
-        {"shear, rotation and size", [](BFont* f) {
+        {"shear, rotation and size",
+         [](BFont* f) {
              f->SetShear(120);
              f->SetRotation(45);
              f->SetSize(20);
@@ -198,8 +165,7 @@ TEST(InspectFontTest, FullAndHalfFixedFontAtALevelWithPrefix) {
 }
 
 TEST(InspectTextViewTest, EditedViewWithARedoPending) {
-    BTextView view(BRect(0, 0, 199, 99), "text", BRect(5, 5, 194, 94), B_FOLLOW_ALL,
-                   B_WILL_DRAW);
+    BTextView view(BRect(0, 0, 199, 99), "text", BRect(5, 5, 194, 94), B_FOLLOW_ALL, B_WILL_DRAW);
     view.SetText("one\ntwo");
     view.Select(7, 7);
     view.KeyDown("!", 1);
@@ -311,6 +277,69 @@ TEST(InspectStringViewTest, NullViewsWriteTheHeaderFirst) {
         "  |  \n[BTextControl object, ptr=0000000000]\n"
         "  |    |  The BTextControl was NULL.\n",
         Dump<BTextControl>(Inspect_BTextControl, nullptr, 1, "\n"));
+}
+
+// The text field of a text control at level 1: "Ada" with the caret after it, centred.
+std::string TextFieldLines(BTextView* field) {
+    return "  |  TextView: [BTextView object, ptr=" + PointerText(field) +
+           "]\n"
+           "  |    |  GetSelection: start=3, finish=3\n"
+           "  |    |  CountLines= 1\n"
+           "  |    |  CurrentLine= 0\n"
+           "  |    |  IsTypingHidden= False\n"
+           "  |    |  IsEditable= True\n"
+           "  |    |  IsResizable= False\n"
+           "  |    |  IsSelectable= True\n"
+           "  |    |  Alignment: [alignment enum, 0x00000002] B_ALIGN_CENTER\n"
+           "  |    |  DoesAutoindent= False\n"
+           "  |    |  ColorSpace: [color_space enum, 0x00000004] B_CMAP8\n"
+           "  |    |  MaxBytes= 2147483647\n"
+           "  |    |  IsStylable= False\n"
+           "  |    |  TabWidth= 28.00\n"
+           "  |    |  TextRect:[BRect object, ptr=LOCAL]\n"
+           "  |    |    |  Left= 1.00\n"
+           "  |    |    |  Top= 1.00\n"
+           "  |    |    |  Right= 95.00\n"
+           "  |    |    |  Bottom= 14.00\n"
+           "  |    |    |  IsValid= True\n"
+           "  |    |    |  Width= 94.00\n"
+           "  |    |    |  IntegerWidth= 94\n"
+           "  |    |    |  Height= 13.00\n"
+           "  |    |    |  IntegerHeight= 13\n"
+           "  |    |  DoesWordWrap= False\n"
+           "  |    |  TextLength= 3\n"
+           "  |    |  DoesUndo= True\n"
+           "  |    |  UndoState: [undo_state enum, 0000000000] B_UNDO_UNAVAILABLE\n"
+           "  |    |  UndoState: isRedo= False\n";
+}
+
+TEST(InspectTextControlTest, AlignmentsDividerMessageTextAndField) {
+    BTextControl control(BRect(10, 10, 209, 29), "name", "Name:", "Ada", new BMessage('invk'));
+    control.SetAlignment(B_ALIGN_LEFT, B_ALIGN_CENTER);
+    const std::string head = "[BTextControl object, ptr=" + PointerText(&control) +
+                             "]\n"
+                             "  |  GetAlignment: forLabel [alignment enum, 0000000000] "
+                             "B_ALIGN_LEFT\n"
+                             "  |  GetAlignment: forText [alignment enum, 0x00000002] "
+                             "B_ALIGN_CENTER\n"
+                             "  |  Divider= 99.00\n";
+    // Without a modification message, the message inspector's NULL line two levels deep.
+    EXPECT_SAME_TEXT(
+        head + "  |    |  The BMessage was NULL\n  |  Text= Ada\n" +
+            TextFieldLines(control.TextView()),
+        MaskLocalPointers(Dump(Inspect_BTextControl, &control), {&control, control.TextView()}));
+
+    BMessage* modified = new BMessage('modi');
+    modified->AddInt32("when", 5);
+    control.SetModificationMessage(modified);
+    EXPECT_SAME_TEXT(
+        head +
+            "  |    |  B_MESSAGE_TYPE,    (),               [1 of 1], what=modi\n"
+            "  |    |    |  B_INT32_TYPE,      (when),           [1 of 1], size= 4, "
+            "value=0x5 (5)\n"
+            "  |  Text= Ada\n" +
+            TextFieldLines(control.TextView()),
+        MaskLocalPointers(Dump(Inspect_BTextControl, &control), {&control, control.TextView()}));
 }
 
 TEST(FontTraceTest, FontAndNullTextControlThroughThePort) {

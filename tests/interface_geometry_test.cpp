@@ -2,7 +2,6 @@
 // polygons, regions and bitmaps, and their object traces through a real port.
 #include <Wisp.h>
 #include <gtest/gtest.h>
-
 #include <math.h>
 
 #include <string>

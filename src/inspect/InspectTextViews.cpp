@@ -1,4 +1,5 @@
 // The inspectors of text views, text controls and string views, and their object traces.
+#include <wisp/ApplicationKit.h>
 #include <wisp/Enums.h>
 #include <wisp/InterfaceKit.h>
 
@@ -60,6 +61,8 @@ void Inspect_BTextControl(BString& out, BTextControl* control, long indent, cons
     Inspect_Enum_alignment(out, forLabel, indent + 1, "GetAlignment: forLabel ");
     Inspect_Enum_alignment(out, forText, indent + 1, "GetAlignment: forText ");
     wisp::AppendProperty(out, in, "Divider= ", control->Divider());
+    // No label line of its own: the message's header row stands two levels deeper.
+    Inspect_BMessage(out, control->ModificationMessage(), indent + 2, "", 1, 1);
     wisp::AppendProperty(out, in, "Text= ", control->Text());
     Inspect_BTextView(out, control->TextView(), indent + 1, "TextView: ");
 }

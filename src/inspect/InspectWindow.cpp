@@ -1,4 +1,5 @@
 // The window and view inspectors, the view tree lines they share, and their object traces.
+#include <wisp/ApplicationKit.h>
 #include <wisp/Enums.h>
 #include <wisp/InterfaceKit.h>
 #include <wisp/Trace.h>
@@ -171,6 +172,12 @@ constexpr ViewProperty kViewProperties[] = {
     {0x00004000,
      [](const ViewLine& l) { wisp::AppendProperty(l.out, l.in, "PenSize= ", l.view->PenSize()); }},
     {0x00000040, [](const ViewLine& l) { WritePoint(l, l.view->Origin(), "Origin: "); }},
+    {0x40000000,
+     [](const ViewLine& l) {
+         l.out << l.in << g_pNewline;
+         // At the view's own level, not one deeper.
+         Inspect_BHandler(l.out, l.view, l.indent, "  + BView baseclass ");
+     }},
 };
 
 // The view selection word: category 40's event mask, written by the viewer. Read once per

@@ -19,12 +19,12 @@ std::string PointerText(const void* pointer) {
 std::string MaskLocalPointers(const std::string& text, std::initializer_list<const void*> known) {
     std::set<std::string> keep;
     for (const void* pointer : known) keep.insert(PointerText(pointer));
-    static const std::regex kPointer("ptr=(0x[0-9a-f]{8,16}|0000000000)");
+    static const std::regex kPointer("( object| struct), ptr=(0x[0-9a-f]{8,16}|0000000000)");
     std::string masked;
     auto last = text.cbegin();
     for (std::sregex_iterator it(text.begin(), text.end(), kPointer), end; it != end; ++it) {
         masked.append(last, text.cbegin() + it->position());
-        masked += keep.count((*it)[1].str()) ? it->str() : std::string("ptr=LOCAL");
+        masked += keep.count((*it)[2].str()) ? it->str() : (*it)[1].str() + ", ptr=LOCAL";
         last = text.cbegin() + it->position() + it->length();
     }
     masked.append(last, text.cend());

@@ -11,8 +11,9 @@ namespace wisp_test {
 // "%#010lx" of the pointer: 0000000000 for NULL, every digit of a 64-bit address otherwise.
 std::string PointerText(const void* pointer);
 
-// The text with every "ptr=<hex>" whose pointer is none of known written as "ptr=LOCAL".
-// Only well-formed pointer texts are masked, so a malformed one still shows in a diff.
+// The text with the pointer of every header ("... object, ptr=<hex>", "... struct, ptr=")
+// that is none of known written as "ptr=LOCAL". Only well-formed pointer texts are masked, so
+// a malformed one still shows in a diff; the view tree's "(ptr=" is never masked.
 std::string MaskLocalPointers(const std::string& text, std::initializer_list<const void*> known);
 
 }  // namespace wisp_test

@@ -90,7 +90,7 @@ public:
     status_t SetType(window_type type);
     uint32 Flags() const { return fFlags; }
     status_t SetFlags(uint32 flags);
-    // B_CURRENT_WORKSPACE is stored as the bit of workspace 0; 0 is refused.
+    // B_CURRENT_WORKSPACE (0) is stored as the bit of the current workspace, workspace 0.
     uint32 Workspaces() const { return fWorkspaces; }
     void SetWorkspaces(uint32 workspaces);
     bigtime_t PulseRate() const { return fPulseRate; }
@@ -126,7 +126,10 @@ private:
                     uint32 flags, uint32 workspaces, bool offscreen);
     void SetFocus(BView* view) { fFocus = view; }
     void ViewDetached(BView* view);
-    void Invalidated() { fNeedsUpdate = true; }
+    // A hidden window has nothing to update; Show() marks the whole window.
+    void Invalidated() {
+        if (!IsHidden()) fNeedsUpdate = true;
+    }
 
     BView* fTopView;
     BView* fFocus;
