@@ -9,5 +9,6 @@
 #include <wisp/HeaderOnly.h>
 #include <wisp/Placeholders.h>
 #include <wisp/Enums.h>
+#include <wisp/ApplicationKit.h>
 
 #endif  // WISP_H
