@@ -1368,7 +1368,7 @@ TEST_F(FilePanelTest, ModeVisibilityAndDirectory) {
     MakeDir("docs");
     entry_ref docs;
     ASSERT_EQ(get_ref_for_path(At("docs").c_str(), &docs), B_OK);
-    CountingPanel panel(B_SAVE_PANEL, &docs, 0, false, nullptr, nullptr, false, false);
+    CountingPanel panel(B_SAVE_PANEL, nullptr, &docs, 0, false, nullptr, nullptr, false, false);
     EXPECT_EQ(panel.PanelMode(), B_SAVE_PANEL);
     EXPECT_FALSE(panel.HidesWhenDone());
     EXPECT_FALSE(panel.IsShowing());
