@@ -41,6 +41,8 @@ struct Formatter {
 // before "unknown".
 const Formatter kNamedFormatters[] = {
     FORMATTER(button_width, button_width, true),
+    FORMATTER(file_panel_mode, file_panel_mode, true),
+    FORMATTER(file_panel_button, file_panel_button, true),
     FORMATTER(menu_bar_border, menu_bar_border, false),
     FORMATTER(window_feel, window_feel, false),
     FORMATTER(window_look, window_look, false),
@@ -50,6 +52,8 @@ const Formatter kNamedFormatters[] = {
     FORMATTER(drawing_mode, drawing_mode, false),
     FORMATTER(undo_state, undo_state, false),
     FORMATTER(alignment, alignment, true),
+    FORMATTER(message_source, message_source, false),
+    FORMATTER(message_delivery, message_delivery, false),
     FORMATTER(hash_mark_location, hash_mark_location, false),
     FORMATTER(color_control_layout, color_control_layout, false),
     FORMATTER(border_style, border_style, false),
@@ -67,15 +71,19 @@ const Formatter kUnnamedFormatters[] = {
     FORMATTER(tab_position, tab_position, false),
     FORMATTER(reverb_mode, reverb_mode, false),
     FORMATTER(interpolation_mode, interpolation_mode, false),
+    FORMATTER(node_flavor, node_flavor, false),
     FORMATTER(parity_mode, parity_mode, false),
     FORMATTER(stop_bits, stop_bits, false),
     FORMATTER(data_bits, data_bits, false),
     FORMATTER(data_rate, data_rate, false),
     FORMATTER(query_op, query_op, false),
+    FORMATTER(value_kind, value_kind, false),
     FORMATTER(cpu_types, cpu_type, false),
     FORMATTER(thread_state, thread_state, false),
+    FORMATTER(icon_size, icon_size, false),
     FORMATTER(midi_axe, midi_axe, false),
     FORMATTER(synth_mode, synth_mode, false),
+    FORMATTER(filter_result, filter_result, false),
     FORMATTER(menu_layout, menu_layout, false),
     FORMATTER(mpeg_id, mpeg_id, false),
     FORMATTER(media_file_accept_format_flags, media_file_accept_format_flags, false),
@@ -108,6 +116,8 @@ const Formatter kUnnamedFormatters[] = {
     FORMATTER(direct_driver_state, direct_driver_state, false),
     FORMATTER(direct_buffer_state, direct_buffer_state, false),
     FORMATTER(media_parameter_flags, media_parameter_flags, false),
+    FORMATTER(version_kind, version_kind, false),
+    FORMATTER(info_location, info_location, false),
     FORMATTER(swap_action, swap_action, false),
 };
 
@@ -149,6 +159,10 @@ const NamedValue kNamedValues[] = {
     {"button_width", 0, "B_WIDTH_AS_USUAL"},
     {"button_width", 1, "B_WIDTH_FROM_WIDEST"},
     {"button_width", 2, "B_WIDTH_FROM_LABEL"},
+    {"file_panel_mode", 0, "B_OPEN_PANEL"},
+    {"file_panel_mode", 1, "B_SAVE_PANEL"},
+    {"file_panel_button", 0, "B_CANCEL_BUTTON"},
+    {"file_panel_button", 1, "B_DEFAULT_BUTTON"},
     {"menu_bar_border", 0, "B_BORDER_FRAME"},
     {"menu_bar_border", 1, "B_BORDER_CONTENTS"},
     {"menu_bar_border", 2, "B_BORDER_EACH_ITEM"},
@@ -198,6 +212,12 @@ const NamedValue kNamedValues[] = {
     {"alignment", 0, "B_ALIGN_LEFT"},
     {"alignment", 1, "B_ALIGN_RIGHT"},
     {"alignment", 2, "B_ALIGN_CENTER"},
+    {"message_source", 0, "B_ANY_SOURCE"},
+    {"message_source", 1, "B_REMOTE_SOURCE"},
+    {"message_source", 2, "B_LOCAL_SOURCE"},
+    {"message_delivery", 0, "B_ANY_DELIVERY"},
+    {"message_delivery", 1, "B_DROPPED_DELIVERY"},
+    {"message_delivery", 2, "B_PROGRAMMED_DELIVERY"},
     {"hash_mark_location", 0, "B_HASH_MARKS_NONE"},
     {"hash_mark_location", 1, "B_HASH_MARKS_TOP or B_HASH_MARKS_LEFT"},
     {"hash_mark_location", 2, "B_HASH_MARKS_BOTTOM or B_HASH_MARKS_RIGHT"},
@@ -318,9 +338,13 @@ TEST(InspectEnumTest, FormattersWithoutNamesNameNotEvenTheirPlatformValues) {
     BString out;
     Inspect_Enum_directory_which(out, B_USER_SETTINGS_DIRECTORY, 0, "Which: ");
     Inspect_Enum_thread_state(out, B_THREAD_RUNNING, 2, "");
+    Inspect_Enum_info_location(out, B_USE_BOTH_LOCATIONS, 0, "");
+    Inspect_Enum_icon_size(out, B_LARGE_ICON, 0, "");
     EXPECT_SAME_TEXT(
         "Which: [directory_which enum, 0x00000bbe] unknown\n"
-        "  |    |  [thread_state enum, 0x00000001] unknown\n",
+        "  |    |  [thread_state enum, 0x00000001] unknown\n"
+        "[info_location enum, 0x00000003] unknown\n"
+        "[icon_size enum, 0x00000020] unknown\n",
         Str(out));
 }
 
@@ -336,6 +360,8 @@ TEST(InspectEnumTest, PlatformConstantsAreNamedByTheirFormatters) {
     Inspect_Enum_color_control_layout(out, B_CELLS_64x4, 0, "");
     Inspect_Enum_undo_state(out, B_UNDO_DROP, 0, "");
     Inspect_Enum_menu_bar_border(out, B_BORDER_EACH_ITEM, 0, "");
+    Inspect_Enum_message_source(out, B_LOCAL_SOURCE, 0, "");
+    Inspect_Enum_message_delivery(out, B_DROPPED_DELIVERY, 0, "");
     EXPECT_SAME_TEXT(
         "[window_feel enum, 0x00000005] B_FLOATING_SUBSET_WINDOW_FEEL\n"
         "[window_look enum, 0x00000013] B_NO_BORDER_WINDOW_LOOK\n"
@@ -346,7 +372,9 @@ TEST(InspectEnumTest, PlatformConstantsAreNamedByTheirFormatters) {
         "[hash_mark_location enum, 0x00000002] B_HASH_MARKS_BOTTOM or B_HASH_MARKS_RIGHT\n"
         "[color_control_layout enum, 0x00000040] B_CELLS_64x4\n"
         "[undo_state enum, 0x00000005] B_UNDO_DROP\n"
-        "[menu_bar_border enum, 0x00000002] B_BORDER_EACH_ITEM\n",
+        "[menu_bar_border enum, 0x00000002] B_BORDER_EACH_ITEM\n"
+        "[message_source enum, 0x00000002] B_LOCAL_SOURCE\n"
+        "[message_delivery enum, 0x00000001] B_DROPPED_DELIVERY\n",
         Str(out));
 }
 
@@ -406,6 +434,22 @@ TEST(InspectEnumTest, ButtonWidthRepeatsTheIndentationBeforeEveryName) {
         "  |  TabWidth: [button_width enum, 0x00000002]   |  B_WIDTH_FROM_LABEL\n"
         "  |    |  TabWidth: [button_width enum, 0000000000]   |    |  B_WIDTH_AS_USUAL\n"
         "  |    |  TabWidth: [button_width enum, 0x00000003]   |    |  unknown\n",
+        Str(out));
+}
+
+TEST(InspectEnumTest, FilePanelEnumerationsRepeatTheIndentationBeforeEveryName) {
+    BString out;
+    Inspect_Enum_file_panel_mode(out, B_SAVE_PANEL, 0, "PanelMode: ");
+    Inspect_Enum_file_panel_mode(out, B_SAVE_PANEL, 2, "PanelMode: ");
+    Inspect_Enum_file_panel_mode(out, static_cast<file_panel_mode>(2), 2, "PanelMode: ");
+    Inspect_Enum_file_panel_button(out, B_CANCEL_BUTTON, 0, "");
+    Inspect_Enum_file_panel_button(out, B_DEFAULT_BUTTON, 2, "");
+    EXPECT_SAME_TEXT(
+        "PanelMode: [file_panel_mode enum, 0x00000001] B_SAVE_PANEL\n"
+        "  |    |  PanelMode: [file_panel_mode enum, 0x00000001]   |    |  B_SAVE_PANEL\n"
+        "  |    |  PanelMode: [file_panel_mode enum, 0x00000002]   |    |  unknown\n"
+        "[file_panel_button enum, 0000000000] B_CANCEL_BUTTON\n"
+        "  |    |  [file_panel_button enum, 0x00000001]   |    |  B_DEFAULT_BUTTON\n",
         Str(out));
 }
 

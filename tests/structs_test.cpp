@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TextDiff.h"
@@ -243,6 +244,77 @@ TEST(InspectEntryRefTest, NullNameAppendsNothing) {
                      Str(out));
 }
 
+TEST(InspectAppInfoTest, FieldsReferenceAndSignature) {
+    app_info info;
+    info.thread = 1201;
+    info.team = 1200;
+    info.port = -1;
+    info.flags = 0x5;
+    info.ref = entry_ref(7, 9, "App");
+    strcpy(info.signature, "application/x-vnd.wisp-demo");
+
+    BString out;
+    Inspect_Struct_app_info(out, &info, 0, "\n");
+    EXPECT_SAME_TEXT("\n[app_info struct, ptr=" + PointerText(&info) +
+                         "]\n"
+                         "  |  thread= 1201\n"
+                         "  |  team= 1200\n"
+                         "  |  port= -1\n"
+                         "  |  flags= (5) B_MULTIPLE_LAUNCH,B_BACKGROUND_APP\n"
+                         "  |  ref: [entry_ref struct, ptr=" + PointerText(&info.ref) +
+                         "]\n"
+                         "  |    |  device= 7\n"
+                         "  |    |  directory= 9\n"
+                         "  |    |  name= App\n"
+                         "  |  signature= application/x-vnd.wisp-demo\n",
+                     Str(out));
+}
+
+// The flags line of an app_info, and the header line that its comma removal can reach.
+std::pair<std::string, std::string> AppInfoHeaderAndFlags(uint32 flags) {
+    app_info info;
+    info.flags = flags;
+    BString out;
+    Inspect_Struct_app_info(out, &info, 0, "");
+    std::string text = Str(out);
+    std::string header = text.substr(0, text.find('\n') + 1);
+    size_t start = text.find("  |  flags= ");
+    std::string line = text.substr(start, text.find('\n', start) + 1 - start);
+    return {header.replace(header.find("ptr="), std::string::npos, ""), line};
+}
+
+TEST(InspectAppInfoTest, LaunchKindAndFlagsWithTheLastCommaRemoved) {
+    struct Case {
+        uint32 flags;
+        const char* header;
+        const char* flagLine;
+    };
+    const Case cases[] = {
+        {0x0, "[app_info struct, ", "  |  flags= (0) B_SINGLE_LAUNCH\n"},
+        {0x5, "[app_info struct, ", "  |  flags= (5) B_MULTIPLE_LAUNCH,B_BACKGROUND_APP\n"},
+        {0xA, "[app_info struct, ", "  |  flags= (10) B_EXCLUSIVE_LAUNCH,B_ARGV_ONLY\n"},
+        {0xF, "[app_info struct, ", "  |  flags= (15) B_BACKGROUND_APP,B_ARGV_ONLY\n"},
+        {0x3, "[app_info struct ", "  |  flags= (3) \n"},  // the header loses its comma
+        {0x13, "[app_info struct ", "  |  flags= (19) \n"},
+    };
+    for (const Case& c : cases) {
+        std::pair<std::string, std::string> text = AppInfoHeaderAndFlags(c.flags);
+        EXPECT_SAME_TEXT(c.header, text.first) << c.flags;
+        EXPECT_SAME_TEXT(c.flagLine, text.second) << c.flags;
+    }
+}
+
+TEST(InspectAttrInfoTest, TypeAsNumberAndSixtyFourBitSize) {
+    attr_info info = {B_STRING_TYPE, 0x123456789LL};
+    BString out;
+    Inspect_Struct_attr_info(out, &info, 1, "Attr: ");
+    EXPECT_SAME_TEXT("  |  Attr: [attr_info struct, ptr=" + PointerText(&info) +
+                         "]\n"
+                         "  |    |  type= 1129534546\n"
+                         "  |    |  size= 4886718345\n",
+                     Str(out));
+}
+
 TEST(InspectVersionInfoTest, NumbersThenTexts) {
     version_info info;
     memset(&info, 0, sizeof(info));
@@ -287,6 +359,8 @@ TEST(InspectStructTest, NullPointersWriteHeaderAndNullLine) {
     Inspect_Struct_display_timing(out, nullptr, 0, "");
     Inspect_Struct_display_mode(out, nullptr, 0, "");
     Inspect_Struct_accelerant_device_info(out, nullptr, 0, "");
+    Inspect_Struct_app_info(out, nullptr, 0, "");
+    Inspect_Struct_attr_info(out, nullptr, 0, "");
     Inspect_Struct_entry_ref(out, nullptr, 0, "");
     Inspect_Struct_version_info(out, nullptr, 0, "");
     Inspect_Struct_rgb_color(out, nullptr, 0, "");
@@ -300,6 +374,10 @@ TEST(InspectStructTest, NullPointersWriteHeaderAndNullLine) {
         "  |  The display_mode was NULL.\n"
         "[accelerant_device_info object, ptr=0000000000]\n"
         "  |  The accelerant_device_info was NULL.\n"
+        "[app_info struct, ptr=0000000000]\n"
+        "  |  The app_info was NULL.\n"
+        "[attr_info struct, ptr=0000000000]\n"
+        "  |  The attr_info was NULL.\n"
         "[entry_ref struct, ptr=0000000000]\n"
         "  |  The entry_ref was NULL.\n"
         "[version_info struct, ptr=0000000000]\n"

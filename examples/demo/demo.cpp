@@ -3,6 +3,8 @@
 // Run it under the viewer:  wisp-view -- demo
 #include <Wisp.h>
 
+#include "ObjectTraces.h"
+
 #include <stdio.h>
 #include <unistd.h>
 
@@ -82,9 +84,10 @@ void RunWorkers(int count) {
 }
 
 void TraceObjects() {
-    // Object traces (WISP_TRACE_OBJECT) go here: a status code, a window, a message, a
-    // rectangle and a file, each dumped by its inspector, as the inspectors become part of
-    // the library.
+    WISP_TRACE_METHOD(demo::kObjectCategory, "object traces");
+    demo::TraceStatusCodes();
+    demo::TraceMessages();
+    demo::TraceEnumerationsAndStructures();
 }
 
 }  // namespace

@@ -21,6 +21,16 @@ constexpr Named<int32> kButtonWidthNames[] = {
     {2, "B_WIDTH_FROM_LABEL\n"},
 };
 
+constexpr Named<int32> kFilePanelModeNames[] = {
+    {0, "B_OPEN_PANEL\n"},
+    {1, "B_SAVE_PANEL\n"},
+};
+
+constexpr Named<int32> kFilePanelButtonNames[] = {
+    {0, "B_CANCEL_BUTTON\n"},
+    {1, "B_DEFAULT_BUTTON\n"},
+};
+
 constexpr Named<int32> kMenuBarBorderNames[] = {
     {0, "B_BORDER_FRAME\n"},
     {1, "B_BORDER_CONTENTS\n"},
@@ -99,6 +109,18 @@ constexpr Named<int32> kAlignmentNames[] = {
     {0, "B_ALIGN_LEFT\n"},
     {1, "B_ALIGN_RIGHT\n"},
     {2, "B_ALIGN_CENTER\n"},
+};
+
+constexpr Named<int32> kMessageSourceNames[] = {
+    {0, "B_ANY_SOURCE\n"},
+    {1, "B_REMOTE_SOURCE\n"},
+    {2, "B_LOCAL_SOURCE\n"},
+};
+
+constexpr Named<int32> kMessageDeliveryNames[] = {
+    {0, "B_ANY_DELIVERY\n"},
+    {1, "B_DROPPED_DELIVERY\n"},
+    {2, "B_PROGRAMMED_DELIVERY\n"},
 };
 
 // The platform gives the top and left marks one value, and the bottom and right marks another.
@@ -206,6 +228,8 @@ constexpr Named<int32> kFontDirectionNames[] = {
     }
 
 DEFINE_NAMED_ENUM_INSPECTOR(button_width, kButtonWidthNames, kBeforeEveryName)
+DEFINE_NAMED_ENUM_INSPECTOR(file_panel_mode, kFilePanelModeNames, kBeforeEveryName)
+DEFINE_NAMED_ENUM_INSPECTOR(file_panel_button, kFilePanelButtonNames, kBeforeEveryName)
 DEFINE_NAMED_ENUM_INSPECTOR(menu_bar_border, kMenuBarBorderNames, kNever)
 DEFINE_NAMED_ENUM_INSPECTOR(window_feel, kWindowFeelNames, kNever)
 DEFINE_NAMED_ENUM_INSPECTOR(window_look, kWindowLookNames, kNever)
@@ -215,6 +239,8 @@ DEFINE_NAMED_ENUM_INSPECTOR(cap_mode, kCapModeNames, kNever)
 DEFINE_NAMED_ENUM_INSPECTOR(drawing_mode, kDrawingModeNames, kNever)
 DEFINE_NAMED_ENUM_INSPECTOR(undo_state, kUndoStateNames, kNever)
 DEFINE_NAMED_ENUM_INSPECTOR(alignment, kAlignmentNames, kBeforeUnknown)
+DEFINE_NAMED_ENUM_INSPECTOR(message_source, kMessageSourceNames, kNever)
+DEFINE_NAMED_ENUM_INSPECTOR(message_delivery, kMessageDeliveryNames, kNever)
 DEFINE_NAMED_ENUM_INSPECTOR(hash_mark_location, kHashMarkLocationNames, kNever)
 DEFINE_NAMED_ENUM_INSPECTOR(color_control_layout, kColorControlLayoutNames, kNever)
 DEFINE_NAMED_ENUM_INSPECTOR(border_style, kBorderStyleNames, kNever)

@@ -7,7 +7,7 @@ namespace {
 
 // The named blocks, X(bit, name), in bit order: bits 0 to 63 lie in word 0, bits 64 to 70 in
 // word 1. Bits 71 to 127 have no name.
-#define UNICODE_BLOCKS(X) \
+#define UNICODE_BLOCKS(X)                          \
     X(0, B_BASIC_LATIN_BLOCK)                      \
     X(1, B_LATIN1_SUPPLEMENT_BLOCK)                \
     X(2, B_LATIN_EXTENDED_A_BLOCK)                 \
@@ -78,10 +78,11 @@ namespace {
     X(67, B_ARABIC_PRESENTATION_FORMS_B_BLOCK)     \
     X(68, B_HALFWIDTH_AND_FULLWIDTH_FORMS_BLOCK)   \
     X(69, B_SPECIALS_BLOCK)                        \
-    X(70, B_TIBETAN_BLOCK)                        
+    X(70, B_TIBETAN_BLOCK)
 
 constexpr unicode_block BlockOfBit(int bit) {
-    return bit < 64 ? unicode_block(0, uint64(1) << bit) : unicode_block(uint64(1) << (bit - 64), 0);
+    return bit < 64 ? unicode_block(0, uint64(1) << bit)
+                    : unicode_block(uint64(1) << (bit - 64), 0);
 }
 
 // One constant per block, bearing the platform's name; all are in place once the library is

@@ -5,10 +5,10 @@
 
 #include "enums/EnumLine.h"
 
-#define DEFINE_UNNAMED_ENUM_INSPECTOR(Type, Name)                                          \
-    void Inspect_Enum_##Name(BString& out, Type value, long indent, const char* prefix) {  \
-        static constexpr wisp::EnumFormat kFormat = wisp::UnnamedEnum(#Name);              \
-        wisp::AppendEnumLine(out, kFormat, static_cast<int32>(value), indent, prefix);     \
+#define DEFINE_UNNAMED_ENUM_INSPECTOR(Type, Name)                                         \
+    void Inspect_Enum_##Name(BString& out, Type value, long indent, const char* prefix) { \
+        static constexpr wisp::EnumFormat kFormat = wisp::UnnamedEnum(#Name);             \
+        wisp::AppendEnumLine(out, kFormat, static_cast<int32>(value), indent, prefix);    \
     }
 
 WISP_UNNAMED_ENUMERATIONS(DEFINE_UNNAMED_ENUM_INSPECTOR)

@@ -4,10 +4,8 @@
 #define WISP_ENUMS_STRUCT_TEXT_H
 
 #include <String.h>
-
-#include <string.h>
-
 #include <stddef.h>
+#include <string.h>
 
 namespace wisp {
 

@@ -9,5 +9,10 @@
 
 WISP_ENUMERATIONS(DEFINE_ENUM_TRACE_OBJECT)
 
+#define COUNT_ENUMERATION(Type, Name) +1
+static_assert(0 WISP_ENUMERATIONS(COUNT_ENUMERATION) == 76,
+              "one formatter and one object trace per platform enumeration");
+#undef COUNT_ENUMERATION
+
 WISP_TRACE_OBJECT_OVERLOAD(entry_ref, Inspect_Struct_entry_ref)
 WISP_TRACE_OBJECT_OVERLOAD(rgb_color, Inspect_Struct_rgb_color)
