@@ -1,0 +1,637 @@
+// The storage kit's inspectors on real files, directories, types and volumes that each test
+// makes in a temporary directory of its own, and their object traces through a real port.
+// Values that vary (times, inode and device numbers, sizes, addresses) come from the objects
+// themselves, read with the system's own calls where the system has them.
+#include <Wisp.h>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../src/inspect/SupportingApps.h"
+#include "support/TextDiff.h"
+#include "support/TraceReceiver.h"
+
+namespace {
+
+using wisp_test::Str;
+
+std::string Units(int count) {
+    std::string text;
+    for (int i = 0; i < count; i++) text += "  |  ";
+    return text;
+}
+
+// An address as a header shows it, computed apart from the library.
+std::string Ptr(const void* pointer) {
+    char text[32];
+    snprintf(text, sizeof(text), "%#010lx",
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(pointer)));
+    return text;
+}
+
+// The address of an inspector's own local object (a path, a reference, a directory) is not
+// known to the test: every address in the text other than the given ones reads "LOCAL".
+std::string MaskLocals(const std::string& text, const std::vector<const void*>& known) {
+    std::set<std::string> keep;
+    for (const void* pointer : known) keep.insert(Ptr(pointer));
+    static const std::regex kAddress("ptr=(0x[0-9a-f]+|0000000000)\\]");
+    std::string masked;
+    auto from = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), kAddress), end; it != end; ++it) {
+        masked.append(from, (*it)[0].first);
+        masked += keep.count((*it)[1].str()) ? (*it)[0].str() : std::string("ptr=LOCAL]");
+        from = (*it)[0].second;
+    }
+    masked.append(from, text.cend());
+    return masked;
+}
+
+// The kernel's 32-bit encoding of a device number, the one entry_ref and BVolume carry.
+long DeviceNumber(dev_t dev) {
+    const unsigned int maj = major(dev), min = minor(dev);
+    return static_cast<int32_t>((min & 0xffu) | ((maj & 0xfffu) << 8) | ((min & ~0xffu) << 12));
+}
+
+struct stat StatOf(const std::string& path, bool follow = true) {
+    struct stat st = {};
+    EXPECT_EQ(follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// The birth time where the file system keeps one, else the status change time.
+long CreationTime(const std::string& path) {
+    struct statx stx = {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &stx) == 0 && (stx.stx_mask & STATX_BTIME)) {
+        return stx.stx_btime.tv_sec;
+    }
+    return StatOf(path).st_ctime;
+}
+
+// Entries of a directory other than "." and "..".
+long CountDirectory(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return -1;
+    long count = 0;
+    while (const struct dirent* record = readdir(dir)) {
+        if (strcmp(record->d_name, ".") != 0 && strcmp(record->d_name, "..") != 0) count++;
+    }
+    closedir(dir);
+    return count;
+}
+
+// Inspects again while what the expectation is made of changes meanwhile (free bytes and the
+// entries of shared directories move with other programs): the two texts of one round agree.
+void ExpectStable(const std::function<std::string()>& expected,
+                  const std::function<std::string()>& actual) {
+    std::string before, text, after;
+    for (int round = 0; round < 20; round++) {
+        before = expected();
+        text = actual();
+        after = expected();
+        if (before == after && before == text) break;
+    }
+    EXPECT_SAME_TEXT(before, text);
+}
+
+// The status lines the tests meet, after their label.
+const std::string kEntryNotFound =
+    "(-2147459069 or 0x80006003) B_ENTRY_NOT_FOUND, No such file or directory\n";
+const std::string kNoInit = "(-2147483635 or 0x8000000d) B_NO_INIT, Initialization failed\n";
+const std::string kBadValue = "(-2147483643 or 0x80000005) B_BAD_VALUE, Bad value\n";
+const std::string kNameTooLong = "(-2147459068 or 0x80006004) B_NAME_TOO_LONG, File name too long\n";
+const std::string kLinkLimit =
+    "(-2147459060 or 0x8000600c) B_LINK_LIMIT, Too many symbolic links\n";
+const std::string kIsADirectory = "(-2147459063 or 0x80006009) B_IS_A_DIRECTORY, Is a directory\n";
+
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+// A fresh directory (its real path) removed with everything in it at the end, and a type
+// registry of the test's own with no system database.
+class StorageInspectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* base = getenv("TMPDIR");
+        std::string pattern =
+            std::string(base && base[0] ? base : "/tmp") + "/wisp-inspect-XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr) << strerror(errno);
+        char* real = realpath(pattern.c_str(), nullptr);
+        ASSERT_NE(real, nullptr);
+        fDir = real;
+        free(real);
+        setenv("WISP_MIME_DIR", At("registry").c_str(), 1);
+        setenv("WISP_SYSTEM_MIME_DIR", "", 1);
+    }
+
+    void TearDown() override {
+        unsetenv("WISP_MIME_DIR");
+        unsetenv("WISP_SYSTEM_MIME_DIR");
+        if (!fDir.empty()) nftw(fDir.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+    }
+
+    std::string At(const std::string& name) const { return fDir + "/" + name; }
+
+    void MakeFile(const std::string& name, const std::string& content = "",
+                  mode_t mode = 0644) const {
+        FILE* file = fopen(At(name).c_str(), "w");
+        ASSERT_NE(file, nullptr) << At(name);
+        fwrite(content.data(), 1, content.size(), file);
+        fclose(file);
+        ASSERT_EQ(chmod(At(name).c_str(), mode), 0);
+    }
+
+    void MakeDir(const std::string& name) const { ASSERT_EQ(mkdir(At(name).c_str(), 0755), 0); }
+
+    bool HasUserAttributes() const {
+        const std::string probe = At(".xattr-probe");
+        MakeFile(".xattr-probe");
+        const bool supported = setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+        unlink(probe.c_str());
+        return supported;
+    }
+
+    // The reference lines of the entry at path: its directory's device and inode, its name.
+    std::string RefLines(const std::string& directory, const std::string& name, int level) const {
+        const struct stat st = StatOf(directory);
+        return Units(level) + "device= " + std::to_string(DeviceNumber(st.st_dev)) + "\n" +
+               Units(level) + "directory= " + std::to_string(st.st_ino) + "\n" + Units(level) +
+               "name= " + name + "\n";
+    }
+
+    std::string fDir;
+};
+
+#define SKIP_WITHOUT_USER_ATTRIBUTES()                                                   \
+    do {                                                                                 \
+        if (!HasUserAttributes()) {                                                      \
+            GTEST_SKIP() << "the temporary file system " << fDir                         \
+                         << " keeps no user extended attributes";                        \
+        }                                                                                \
+    } while (0)
+
+// ---------------------------------------------------------------------------------------------
+// The NULL frame
+
+TEST(StorageInspectNullTest, NullObjectGivesOneUnindentedLineAndNoHeader) {
+    using Inspector = std::function<void(BString&)>;
+    const struct {
+        Inspector inspect;
+        const char* line;
+    } cases[] = {
+        {[](BString& o) { Inspect_BStatable(o, nullptr, 2, "S: "); }, "The BStatable was NULL\n"},
+        {[](BString& o) { Inspect_BNode(o, nullptr, 2, "S: "); }, "The BNode was NULL\n"},
+        {[](BString& o) { Inspect_BEntryList(o, nullptr, 2, "S: "); }, "The BEntryList was NULL\n"},
+        {[](BString& o) { Inspect_BDirectory(o, nullptr, 2, "S: "); }, "The BDirectory was NULL\n"},
+        {[](BString& o) { Inspect_BEntry(o, nullptr, 2, "S: "); }, "The BEntry was NULL\n"},
+        {[](BString& o) { Inspect_BPath(o, nullptr, 2, "S: "); }, "The BPath was NULL\n"},
+        {[](BString& o) { Inspect_BFile(o, nullptr, 2, "S: "); }, "The BFile was NULL\n"},
+        {[](BString& o) { Inspect_BPositionIO(o, nullptr, 2, "S: "); },
+         "The BPositionIO was NULL\n"},
+        {[](BString& o) { Inspect_BNodeInfo(o, nullptr, 2, "S: "); }, "The BNodeInfo was NULL\n"},
+        {[](BString& o) { Inspect_BAppFileInfo(o, nullptr, 2, "S: "); },
+         "The BAppFileInfo was NULL\n"},
+        {[](BString& o) { Inspect_BMimeType(o, nullptr, 2, "S: "); }, "The BMimeType was NULL\n"},
+        {[](BString& o) { Inspect_BVolume(o, nullptr, 2, "S: "); }, "The BVolume was NULL\n"},
+        {[](BString& o) { Inspect_BFilePanel(o, nullptr, 2, "S: "); }, "The BFilePanel was NULL\n"},
+    };
+    for (const auto& c : cases) {
+        BString out("before, ");
+        c.inspect(out);
+        EXPECT_SAME_TEXT(std::string("before, ") + c.line, Str(out));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stat data
+
+using StatableInspectTest = StorageInspectTest;
+
+TEST_F(StatableInspectTest, FileShowsTimesOwnerPermissionsSizeAndKind) {
+    MakeFile("data", "hello", 0644);
+    BNode node(At("data").c_str());
+    BString out;
+    Inspect_BStatable(out, &node, 1, "Stat: ");
+
+    const struct stat st = StatOf(At("data"));
+    EXPECT_SAME_TEXT(Units(1) + "Stat: [BStatable object, ptr=" + Ptr(&node) + "]\n" +
+                         Units(2) + "GetCreationTime= " + std::to_string(CreationTime(At("data"))) +
+                         "\n" + Units(2) + "GetModificationTime= " + std::to_string(st.st_mtime) +
+                         "\n" + Units(2) + "GetAccessTime= " + std::to_string(st.st_atime) +
+                         "\n" + Units(2) + "GetOwner= " + std::to_string(st.st_uid) + "\n" +
+                         Units(2) + "GetGroup= " + std::to_string(st.st_gid) + "\n" + Units(2) +
+                         "GetPermissions: [mode_t flag, 0x000001a4] S_IRUSR, S_IWUSR, S_IRGRP, "
+                         "S_IROTH \n" +
+                         Units(2) + "GetSize= 5\n" + Units(2) + "IsFile= True\n" + Units(2) +
+                         "IsDirectory= False\n" + Units(2) + "IsSymLink= False\n",
+                     Str(out));
+}
+
+TEST_F(StatableInspectTest, SymbolicLinkEntryIsTheLinkItself) {
+    MakeDir("target");
+    ASSERT_EQ(symlink("target", At("link").c_str()), 0);
+    BEntry entry(At("link").c_str());
+    BString out;
+    Inspect_BStatable(out, &entry, 0, "");
+
+    const struct stat st = StatOf(At("link"), false);
+    EXPECT_NE(Str(out).find(Units(1) + "GetSize= " + std::to_string(st.st_size) + "\n" +
+                            Units(1) + "IsFile= False\n" + Units(1) + "IsDirectory= False\n" +
+                            Units(1) + "IsSymLink= True\n"),
+              std::string::npos)
+        << Str(out);
+}
+
+TEST_F(StatableInspectTest, FailingStatGivesSevenStatusLinesThenThreeBooleans) {
+    BEntry missing(At("missing").c_str());
+    ASSERT_EQ(missing.InitCheck(), B_OK);
+    BString out;
+    Inspect_BStatable(out, &missing, 0, "\n");
+
+    const std::string in = Units(1);
+    EXPECT_SAME_TEXT("\n[BStatable object, ptr=" + Ptr(&missing) + "]\n" + in +
+                         "GetCreationTime: failed, " + kEntryNotFound + in +
+                         "GetModificationTime: failed, " + kEntryNotFound + in +
+                         "GetAccessTime: failed, " + kEntryNotFound + in +
+                         "GetOwner: failed, " + kEntryNotFound + in + "GetGroup: failed, " +
+                         kEntryNotFound + in + "GetPermissions: failed, " + kEntryNotFound + in +
+                         "GetSize: failed, " + kEntryNotFound + in + "IsFile= False\n" + in +
+                         "IsDirectory= False\n" + in + "IsSymLink= False\n",
+                     Str(out));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nodes
+
+using NodeInspectTest = StorageInspectTest;
+
+TEST_F(NodeInspectTest, AttributeNamesStandOneUnitBelowTheirTitle) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("data");
+    BNode node(At("data").c_str());
+    ASSERT_EQ(node.WriteAttr("Wisp:title", B_STRING_TYPE, 0, "A", 2), 2);
+    ASSERT_EQ(node.WriteAttr("Wisp:count", B_INT32_TYPE, 0, "\1\0\0\0", 4), 4);
+    BString out;
+    Inspect_BNode(out, &node, 1, "");
+
+    // In the order the file system lists them; the type companions are not attributes.
+    char names[1024];
+    const ssize_t length = listxattr(At("data").c_str(), names, sizeof(names));
+    ASSERT_GT(length, 0);
+    std::string lines;
+    for (const char* name = names; name < names + length; name += strlen(name) + 1) {
+        if (strncmp(name, "user.", 5) != 0 || strncmp(name, "user.wisp-type.", 15) == 0) continue;
+        lines += Units(3) + "name= " + (name + 5) + "\n";
+    }
+    EXPECT_SAME_TEXT(Units(1) + "[BNode object, ptr=" + Ptr(&node) + "]\n" + Units(2) +
+                         "InitCheck= B_OK\n" + Units(2) + "GetNextAttrName list:\n" + lines,
+                     Str(out));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
+
+    // The cursor is left at the end, and a second dump starts over.
+    char name[B_ATTR_NAME_LENGTH];
+    EXPECT_EQ(node.GetNextAttrName(name), B_ENTRY_NOT_FOUND);
+    BString again;
+    Inspect_BNode(again, &node, 1, "");
+    EXPECT_SAME_TEXT(Str(out), Str(again));
+}
+
+TEST_F(NodeInspectTest, NodeWithoutAttributesHasAnEmptyList) {
+    MakeDir("empty");
+    BNode node(At("empty").c_str());
+    BString out;
+    Inspect_BNode(out, &node, 0, "\n");
+    EXPECT_SAME_TEXT("\n[BNode object, ptr=" + Ptr(&node) +
+                         "]\n  |  InitCheck= B_OK\n  |  GetNextAttrName list:\n",
+                     Str(out));
+}
+
+TEST_F(NodeInspectTest, FailedInitialisationEndsTheDump) {
+    BNode missing(At("missing").c_str());
+    BNode unset;
+    BString out;
+    Inspect_BNode(out, &missing, 0, "");
+    Inspect_BNode(out, &unset, 0, "");
+    EXPECT_SAME_TEXT("[BNode object, ptr=" + Ptr(&missing) + "]\n  |  InitCheck= " +
+                         kEntryNotFound + "[BNode object, ptr=" + Ptr(&unset) +
+                         "]\n  |  InitCheck= " + kNoInit,
+                     Str(out));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry lists and directories
+
+using DirectoryInspectTest = StorageInspectTest;
+
+TEST_F(DirectoryInspectTest, DirectoryWithThreeEntries) {
+    MakeDir("three");
+    MakeFile("three/a");
+    MakeDir("three/b");
+    ASSERT_EQ(symlink("a", At("three/c").c_str()), 0);
+    BDirectory directory(At("three").c_str());
+    BString out;
+    Inspect_BDirectory(out, &directory, 0, "\n");
+    EXPECT_SAME_TEXT("\n[BDirectory object, ptr=" + Ptr(&directory) +
+                         "]\n  |  InitCheck= B_OK\n  |  CountEntries= 3\n"
+                         "  |  IsRootDirectory= False\n",
+                     Str(out));
+
+    // The same count through the list interface, whose address is that of its own part.
+    BEntryList* list = &directory;
+    BString listOut;
+    Inspect_BEntryList(listOut, list, 1, "List: ");
+    EXPECT_SAME_TEXT(Units(1) + "List: [BEntryList object, ptr=" + Ptr(list) + "]\n" + Units(2) +
+                         "CountEntries= 3\n",
+                     Str(listOut));
+}
+
+TEST_F(DirectoryInspectTest, RootDirectory) {
+    BDirectory root("/");
+    ExpectStable(
+        [&] {
+            return "[BDirectory object, ptr=" + Ptr(&root) +
+                   "]\n  |  InitCheck= B_OK\n  |  CountEntries= " +
+                   std::to_string(CountDirectory("/")) + "\n  |  IsRootDirectory= True\n";
+        },
+        [&] {
+            BString out;
+            Inspect_BDirectory(out, &root, 0, "");
+            return Str(out);
+        });
+}
+
+TEST_F(DirectoryInspectTest, FailedInitialisationEndsTheDump) {
+    MakeFile("plain");
+    BDirectory file(At("plain").c_str());
+    BString out;
+    Inspect_BDirectory(out, &file, 0, "");
+    EXPECT_SAME_TEXT("[BDirectory object, ptr=" + Ptr(&file) +
+                         "]\n  |  InitCheck= (-2147459067 or 0x80006005) B_NOT_A_DIRECTORY, Not "
+                         "a directory\n",
+                     Str(out));
+}
+
+// A count that is an error status is written as the failure it is.
+TEST_F(DirectoryInspectTest, DirectoryRemovedBeforeCountingGivesAStatusLine) {
+    MakeDir("gone");
+    MakeFile("gone/a");
+    BDirectory directory(At("gone").c_str());
+    ASSERT_EQ(unlink(At("gone/a").c_str()), 0);
+    ASSERT_EQ(rmdir(At("gone").c_str()), 0);
+    BString out;
+    Inspect_BDirectory(out, &directory, 0, "");
+    Inspect_BEntryList(out, &directory, 0, "");
+    EXPECT_SAME_TEXT("[BDirectory object, ptr=" + Ptr(&directory) +
+                         "]\n  |  InitCheck= B_OK\n  |  CountEntries= failed, " + kEntryNotFound +
+                         "  |  IsRootDirectory= False\n[BEntryList object, ptr=" +
+                         Ptr(static_cast<BEntryList*>(&directory)) +
+                         "]\n  |  CountEntries= failed, " + kEntryNotFound,
+                     Str(out));
+}
+
+TEST_F(DirectoryInspectTest, DirectoryRemovedWhileCountedNeverBreaksTheDump) {
+    const std::regex kShape(
+        "\\[BDirectory object, ptr=0x[0-9a-f]+\\]\n  \\|  InitCheck= B_OK\n"
+        "  \\|  CountEntries= ([0-9]|[1-3][0-9]|40|failed, \\(-2147459069 or 0x80006003\\) "
+        "B_ENTRY_NOT_FOUND, No such file or directory)\n"
+        "  \\|  IsRootDirectory= False\n");
+    for (int round = 0; round < 50; round++) {
+        const std::string name = "busy" + std::to_string(round);
+        MakeDir(name);
+        for (int i = 0; i < 40; i++) MakeFile(name + "/" + std::to_string(i));
+        BDirectory directory(At(name).c_str());
+        std::atomic<bool> started{false};
+        std::thread remover([&] {
+            started = true;
+            for (int i = 0; i < 40; i++) unlink(At(name + "/" + std::to_string(i)).c_str());
+            rmdir(At(name).c_str());
+        });
+        while (!started) std::this_thread::yield();
+        BString out;
+        Inspect_BDirectory(out, &directory, 0, "");
+        remover.join();
+        ASSERT_TRUE(std::regex_match(Str(out), kShape)) << Str(out);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entries
+
+using EntryInspectTest = StorageInspectTest;
+
+TEST_F(EntryInspectTest, ExistingFileWithItsPathAndReference) {
+    MakeFile("data");
+    BEntry entry(At("data").c_str());
+    BString out;
+    Inspect_BEntry(out, &entry, 0, "\n");
+    EXPECT_SAME_TEXT("\n[BEntry object, ptr=" + Ptr(&entry) +
+                         "]\n  |  InitCheck= B_OK\n  |  Exists= True\n  |  GetName= data\n"
+                         "  |  GetPath: [BPath object, ptr=LOCAL]\n" +
+                         Units(2) + "InitCheck= B_OK\n" + Units(2) + "Leaf= data\n" + Units(2) +
+                         "Path= " + At("data") + "\n  |  GetRef: [entry_ref struct, ptr=LOCAL]\n" +
+                         RefLines(fDir, "data", 2),
+                     MaskLocals(Str(out), {&entry}));
+}
+
+TEST_F(EntryInspectTest, MissingEntryStillHasNamePathAndReference) {
+    BEntry entry(At("missing").c_str());
+    BString out;
+    Inspect_BEntry(out, &entry, 1, "");
+    EXPECT_SAME_TEXT(Units(1) + "[BEntry object, ptr=" + Ptr(&entry) + "]\n" + Units(2) +
+                         "InitCheck= B_OK\n" + Units(2) + "Exists= False\n" + Units(2) +
+                         "GetName= missing\n" + Units(2) +
+                         "GetPath: [BPath object, ptr=LOCAL]\n" + Units(3) + "InitCheck= B_OK\n" +
+                         Units(3) + "Leaf= missing\n" + Units(3) + "Path= " + At("missing") +
+                         "\n" + Units(2) + "GetRef: [entry_ref struct, ptr=LOCAL]\n" +
+                         RefLines(fDir, "missing", 3),
+                     MaskLocals(Str(out), {&entry}));
+}
+
+// Every row is attempted; the path and the reference need the entry's directory.
+TEST_F(EntryInspectTest, EntryWhoseDirectoryIsGoneGivesAStatusLinePerRow) {
+    MakeDir("sub");
+    BEntry entry(At("sub/leaf").c_str());
+    ASSERT_EQ(rmdir(At("sub").c_str()), 0);
+    BString out;
+    Inspect_BEntry(out, &entry, 0, "");
+    EXPECT_SAME_TEXT("[BEntry object, ptr=" + Ptr(&entry) +
+                         "]\n  |  InitCheck= B_OK\n  |  Exists= False\n  |  GetName= leaf\n"
+                         "  |  GetPath: failed, " +
+                         kEntryNotFound + "  |  GetRef: failed, " + kEntryNotFound,
+                     Str(out));
+}
+
+TEST_F(EntryInspectTest, RootEntryIsItsOwnDotEntry) {
+    BEntry root("/");
+    BString out;
+    Inspect_BEntry(out, &root, 0, "");
+    EXPECT_SAME_TEXT("[BEntry object, ptr=" + Ptr(&root) +
+                         "]\n  |  InitCheck= B_OK\n  |  Exists= True\n  |  GetName= /\n"
+                         "  |  GetPath: [BPath object, ptr=LOCAL]\n" +
+                         Units(2) + "InitCheck= B_OK\n" + Units(2) + "Leaf= \n" + Units(2) +
+                         "Path= /\n  |  GetRef: [entry_ref struct, ptr=LOCAL]\n" +
+                         RefLines("/", ".", 2),
+                     MaskLocals(Str(out), {&root}));
+}
+
+TEST_F(EntryInspectTest, BadPathsGiveTheirStatusLine) {
+    MakeDir("dir");
+    MakeFile("dir/data");
+    ASSERT_EQ(symlink("loop-b", At("loop-a").c_str()), 0);
+    ASSERT_EQ(symlink("loop-a", At("loop-b").c_str()), 0);
+    const std::string longName(256, 'n');
+    const std::string longestName(255, 'n');
+    struct Case {
+        std::string path;
+        bool traverse;
+        std::string initCheck;
+    };
+    const Case cases[] = {
+        {At("loop-a"), true, kLinkLimit},
+        {At("loop-a/data"), false, kLinkLimit},
+        {At(longName), false, kNameTooLong},
+        {At(std::string(5000, 'd') + "/data"), false, kNameTooLong},
+        {At("missing-dir/data"), false, kEntryNotFound},
+    };
+    for (const Case& c : cases) {
+        BEntry entry(c.path.c_str(), c.traverse);
+        BString out;
+        Inspect_BEntry(out, &entry, 0, "");
+        EXPECT_SAME_TEXT("[BEntry object, ptr=" + Ptr(&entry) + "]\n  |  InitCheck= " + c.initCheck,
+                         Str(out))
+            << c.path.substr(0, 80);
+    }
+
+    // A link loop that is not followed is an entry like any other; ".." is resolved.
+    BEntry loop(At("loop-a").c_str());
+    BEntry dotted(At("dir/../dir/./data").c_str());
+    BEntry longest(At(longestName).c_str());
+    BString out;
+    Inspect_BEntry(out, &loop, 0, "");
+    Inspect_BEntry(out, &dotted, 0, "");
+    Inspect_BEntry(out, &longest, 0, "");
+    const std::string text = MaskLocals(Str(out), {&loop, &dotted, &longest});
+    EXPECT_NE(text.find("  |  Exists= True\n  |  GetName= loop-a\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(Units(2) + "Path= " + At("dir/data") + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  |  Exists= False\n  |  GetName= " + longestName + "\n"),
+              std::string::npos)
+        << text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+
+using PathInspectTest = StorageInspectTest;
+
+TEST_F(PathInspectTest, FailedInitialisationWritesOneLine) {
+    BPath unset;
+    BPath tooLong(At(std::string(256, 'n')).c_str());
+    BPath relativeLeafMissing(static_cast<const char*>(nullptr));
+    BString out;
+    Inspect_BPath(out, &unset, 1, "");
+    Inspect_BPath(out, &tooLong, 0, "");
+    Inspect_BPath(out, &relativeLeafMissing, 0, "");
+    EXPECT_SAME_TEXT(Units(1) + "[BPath object, ptr=" + Ptr(&unset) + "]\n" + Units(2) +
+                         "InitCheck= failed, " + kNoInit + "[BPath object, ptr=" + Ptr(&tooLong) +
+                         "]\n  |  InitCheck= failed, " + kNameTooLong + "[BPath object, ptr=" +
+                         Ptr(&relativeLeafMissing) + "]\n  |  InitCheck= failed, " + kBadValue,
+                     Str(out));
+}
+
+TEST_F(PathInspectTest, LeafAndNormalisedPath) {
+    const struct {
+        std::string text;
+        const char* leaf;
+        std::string path;
+    } cases[] = {
+        {fDir + "/a/../b//c/.", "c", fDir + "/b/c"},
+        {"/../..", "", "/"},
+        {fDir + "/" + std::string(255, 'n'), nullptr, fDir + "/" + std::string(255, 'n')},
+    };
+    for (const auto& c : cases) {
+        BPath path(c.text.c_str());
+        BString out;
+        Inspect_BPath(out, &path, 0, "\n");
+        const std::string leaf = c.leaf != nullptr ? c.leaf : std::string(255, 'n');
+        EXPECT_SAME_TEXT("\n[BPath object, ptr=" + Ptr(&path) +
+                             "]\n  |  InitCheck= B_OK\n  |  Leaf= " + leaf + "\n  |  Path= " +
+                             c.path + "\n",
+                         Str(out));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files and streams
+
+using FileInspectTest = StorageInspectTest;
+
+TEST_F(FileInspectTest, OpenModesShowAsReadableAndWritable) {
+    MakeFile("data", "abc");
+    const struct {
+        uint32 mode;
+        const char* readable;
+        const char* writable;
+    } cases[] = {
+        {B_READ_ONLY, "True", "False"},
+        {B_READ_WRITE, "True", "True"},
+        {B_WRITE_ONLY, "False", "True"},
+    };
+    for (const auto& c : cases) {
+        BFile file(At("data").c_str(), c.mode);
+        BString out;
+        Inspect_BFile(out, &file, 1, "File: ");
+        EXPECT_SAME_TEXT(Units(1) + "File: [BFile object, ptr=" + Ptr(&file) + "]\n" + Units(2) +
+                             "InitCheck= B_OK\n" + Units(2) + "IsReadable= " + c.readable + "\n" +
+                             Units(2) + "IsWritable= " + c.writable + "\n",
+                         Str(out));
+    }
+}
+
+TEST_F(FileInspectTest, FailedInitialisationSaysFailed) {
+    MakeDir("dir");
+    BFile directory(At("dir").c_str(), B_READ_ONLY);
+    BFile missing(At("missing").c_str(), B_READ_ONLY);
+    BString out;
+    Inspect_BFile(out, &directory, 0, "");
+    Inspect_BFile(out, &missing, 0, "");
+    EXPECT_SAME_TEXT("[BFile object, ptr=" + Ptr(&directory) + "]\n  |  InitCheck= failed, " +
+                         kIsADirectory + "[BFile object, ptr=" + Ptr(&missing) +
+                         "]\n  |  InitCheck= failed, " + kEntryNotFound,
+                     Str(out));
+}
+
+TEST_F(FileInspectTest, PositionOfFileAndMemoryStreams) {
+    BFile file(At("data").c_str(), B_READ_WRITE | B_CREATE_FILE);
+    ASSERT_EQ(file.Write("0123456789", 10), 10);
+    ASSERT_EQ(file.Seek(-3, SEEK_CUR), 7);
+    // A position past 32 bits, without the bytes behind it.
+    BMallocIO memory;
+    ASSERT_EQ(memory.Seek(5000000001LL, SEEK_SET), 5000000001LL);
+    BString out;
+    Inspect_BPositionIO(out, &file, 0, "");
+    Inspect_BPositionIO(out, &memory, 2, "IO: ");
+    EXPECT_SAME_TEXT("[BPositionIO object, ptr=" + Ptr(static_cast<BPositionIO*>(&file)) +
+                         "]\n  |  Position= 7\n" + Units(2) + "IO: [BPositionIO object, ptr=" +
+                         Ptr(&memory) + "]\n" + Units(3) + "Position= 5000000001\n",
+                     Str(out));
+}
+
+}  // namespace
