@@ -634,4 +634,349 @@ TEST_F(FileInspectTest, PositionOfFileAndMemoryStreams) {
                      Str(out));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Node information
+
+using NodeInfoInspectTest = StorageInspectTest;
+
+TEST_F(NodeInfoInspectTest, TypePreferredApplicationAndHint) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("doc");
+    MakeFile("editor", "", 0755);
+    BNode node(At("doc").c_str());
+    BNodeInfo info(&node);
+    entry_ref editor;
+    ASSERT_EQ(get_ref_for_path(At("editor").c_str(), &editor), B_OK);
+    ASSERT_EQ(info.SetType("text/plain"), B_OK);
+    ASSERT_EQ(info.SetPreferredApp("application/x-vnd.wisp-editor"), B_OK);
+    ASSERT_EQ(info.SetAppHint(&editor), B_OK);
+    BString out;
+    Inspect_BNodeInfo(out, &info, 0, "\n");
+    // The reference's header follows its label, after the indentation once more.
+    EXPECT_SAME_TEXT("\n[BNodeInfo object, ptr=" + Ptr(&info) +
+                         "]\n  |  InitCheck= B_OK\n  |  GetAppHint:   |  [entry_ref struct, "
+                         "ptr=LOCAL]\n" +
+                         RefLines(fDir, "editor", 2) +
+                         "  |  GetPreferredApp= application/x-vnd.wisp-editor\n"
+                         "  |  GetType= text/plain\n",
+                     MaskLocals(Str(out), {&info}));
+}
+
+TEST_F(NodeInfoInspectTest, NodeWithoutTypeGivesAFailurePerRow) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("bare");
+    BNode node(At("bare").c_str());
+    BNodeInfo info(&node);
+    BString out;
+    Inspect_BNodeInfo(out, &info, 1, "Info: ");
+    EXPECT_SAME_TEXT(Units(1) + "Info: [BNodeInfo object, ptr=" + Ptr(&info) + "]\n" + Units(2) +
+                         "InitCheck= B_OK\n" + Units(2) + "GetAppHint: failed, " +
+                         kEntryNotFound + Units(2) + "GetPreferredApp= failed, " +
+                         kEntryNotFound + Units(2) + "GetType= failed, " + kEntryNotFound,
+                     Str(out));
+}
+
+TEST_F(NodeInfoInspectTest, FailedInitialisationWritesHeaderAndOneLine) {
+    BNodeInfo unset;
+    BNode missing(At("missing").c_str());
+    BNodeInfo ofMissing(&missing);
+    BString out;
+    Inspect_BNodeInfo(out, &unset, 0, "");
+    Inspect_BNodeInfo(out, &ofMissing, 0, "");
+    EXPECT_SAME_TEXT("[BNodeInfo object, ptr=" + Ptr(&unset) + "]\n  |  InitCheck= failed, " +
+                         kNoInit + "[BNodeInfo object, ptr=" + Ptr(&ofMissing) +
+                         "]\n  |  InitCheck= failed, " + kEntryNotFound,
+                     Str(out));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application file information
+
+using AppFileInfoInspectTest = StorageInspectTest;
+
+version_info Version(uint32 major, uint32 middle, uint32 minor, uint32 variety,
+                     const char* shortInfo, const char* longInfo) {
+    version_info version = {};
+    version.major = major;
+    version.middle = middle;
+    version.minor = minor;
+    version.variety = variety;
+    version.internal = 7;
+    snprintf(version.short_info, sizeof(version.short_info), "%s", shortInfo);
+    snprintf(version.long_info, sizeof(version.long_info), "%s", longInfo);
+    return version;
+}
+
+TEST_F(AppFileInfoInspectTest, FlagsSignatureTypesAndVersions) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("app", "", 0755);
+    BFile file(At("app").c_str(), B_READ_WRITE);
+    BAppFileInfo info(&file);
+    ASSERT_EQ(info.SetSignature("application/x-vnd.wisp-demo"), B_OK);
+    ASSERT_EQ(info.SetAppFlags(B_MULTIPLE_LAUNCH | B_BACKGROUND_APP), B_OK);
+    BMessage types;
+    types.AddString("types", "text/plain");
+    types.AddString("types", "image/png");
+    ASSERT_EQ(info.SetSupportedTypes(&types), B_OK);
+    const version_info app = Version(1, 2, 3, B_BETA_VERSION, "1.2.3", "Wisp demo 1.2.3");
+    const version_info system = Version(5, 0, 1, B_FINAL_VERSION, "R5", "");
+    ASSERT_EQ(info.SetVersionInfo(&app, B_APP_VERSION_KIND), B_OK);
+    ASSERT_EQ(info.SetVersionInfo(&system, B_SYSTEM_VERSION_KIND), B_OK);
+    BString out;
+    Inspect_BAppFileInfo(out, &info, 0, "\n");
+    const std::string in = Units(2);
+    EXPECT_SAME_TEXT("\n[BAppFileInfo object, ptr=" + Ptr(&info) +
+                         "]\n  |  InitCheck= B_OK\n"
+                         "  |  GetAppFlags: (5)B_MULTIPLE_LAUNCH,B_BACKGROUND_APP\n"
+                         "  |  GetSignature= application/x-vnd.wisp-demo\n"
+                         "  |  GetSupportedTypes: \n" +
+                         in + "Type=text/plain\n" + in + "Type=image/png\n" +
+                         "  |  GetVersionInfo(B_APP_VERSION_KIND): [version_info struct, "
+                         "ptr=LOCAL]\n" +
+                         in + "major= 1\n" + in + "middle= 2\n" + in + "minor= 3\n" + in +
+                         "variety= 2\n" + in + "internal= 7\n" + in + "short_info= 1.2.3\n" + in +
+                         "long_info= Wisp demo 1.2.3\n" +
+                         "  |  GetVersionInfo(B_SYSTEM_VERSION_KIND) [version_info struct, "
+                         "ptr=LOCAL]\n" +
+                         in + "major= 5\n" + in + "middle= 0\n" + in + "minor= 1\n" + in +
+                         "variety= 5\n" + in + "internal= 7\n" + in + "short_info= R5\n" + in +
+                         "long_info= \n" +
+                         "  |  IsUsingAttributes= True\n  |  IsUsingResources= False\n",
+                     MaskLocals(Str(out), {&info}));
+}
+
+TEST_F(AppFileInfoInspectTest, FileWithoutSupportedTypesOrVersions) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("app", "", 0755);
+    BFile file(At("app").c_str(), B_READ_WRITE);
+    BAppFileInfo info(&file);
+    const BMessage none;
+    ASSERT_EQ(info.SetSupportedTypes(&none), B_OK);
+    info.SetInfoLocation(B_USE_BOTH_LOCATIONS);
+    BString out;
+    Inspect_BAppFileInfo(out, &info, 1, "");
+    // Flags that cannot be read show as 0.
+    const std::string in = Units(2);
+    EXPECT_SAME_TEXT(Units(1) + "[BAppFileInfo object, ptr=" + Ptr(&info) + "]\n" + in +
+                         "InitCheck= B_OK\n" + in + "GetAppFlags: (0)B_SINGLE_LAUNCH\n" + in +
+                         "GetSignature= failed, " + kEntryNotFound + in + "GetSupportedTypes: \n" +
+                         in + "GetVersionInfo(B_APP_VERSION_KIND): failed, " + kEntryNotFound +
+                         in + "GetVersionInfo(B_SYSTEM_VERSION_KIND): failed, " + kEntryNotFound +
+                         in + "IsUsingAttributes= True\n" + in + "IsUsingResources= True\n",
+                     Str(out));
+}
+
+TEST_F(AppFileInfoInspectTest, LaunchKindAndFlagBits) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("app", "", 0755);
+    BFile file(At("app").c_str(), B_READ_WRITE);
+    BAppFileInfo info(&file);
+    const struct {
+        uint32 flags;
+        const char* line;
+    } cases[] = {
+        {0x0, "GetAppFlags: (0)B_SINGLE_LAUNCH\n"},
+        {0x2, "GetAppFlags: (2)B_EXCLUSIVE_LAUNCH\n"},
+        {0xA, "GetAppFlags: (10)B_EXCLUSIVE_LAUNCH,B_ARGV_ONLY\n"},
+        {0xF, "GetAppFlags: (15)B_BACKGROUND_APP,B_ARGV_ONLY\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(info.SetAppFlags(c.flags), B_OK);
+        BString out;
+        Inspect_BAppFileInfo(out, &info, 0, "");
+        EXPECT_NE(Str(out).find(std::string("\n  |  ") + c.line), std::string::npos) << Str(out);
+    }
+
+    // The launch kind 3 with no bit names nothing: the comma removed is the header's.
+    ASSERT_EQ(info.SetAppFlags(0x3), B_OK);
+    BString out("kept, ");
+    Inspect_BAppFileInfo(out, &info, 0, "");
+    const std::string start = "kept, [BAppFileInfo object ptr=" + Ptr(&info) +
+                              "]\n  |  InitCheck= B_OK\n  |  GetAppFlags: (3)\n";
+    EXPECT_SAME_TEXT(start, Str(out).substr(0, start.size()));
+}
+
+TEST_F(AppFileInfoInspectTest, FailedInitialisationEndsTheDump) {
+    BAppFileInfo unset;
+    BString out;
+    Inspect_BAppFileInfo(out, &unset, 0, "");
+    EXPECT_SAME_TEXT("[BAppFileInfo object, ptr=" + Ptr(&unset) + "]\n  |  InitCheck= failed, " +
+                         kNoInit,
+                     Str(out));
+}
+
+// ---------------------------------------------------------------------------------------------
+// File types
+
+using MimeTypeInspectTest = StorageInspectTest;
+
+TEST_F(MimeTypeInspectTest, InstalledTypeWithFullSupportLists) {
+    MakeFile("editor", "", 0755);
+    entry_ref editor;
+    ASSERT_EQ(get_ref_for_path(At("editor").c_str(), &editor), B_OK);
+    const struct {
+        const char* application;
+        const char* type;
+    } supports[] = {
+        {"application/x-vnd.wisp-b", "text/x-wisp"},
+        {"application/x-vnd.wisp-a", "text/x-wisp"},
+        {"application/x-vnd.wisp-c", "text"},
+        {"application/x-vnd.wisp-d", "image/png"},
+    };
+    for (const auto& s : supports) {
+        BMessage types;
+        types.AddString("types", s.type);
+        ASSERT_EQ(BMimeType(s.application).SetSupportedTypes(&types), B_OK);
+    }
+    BMimeType type("text/x-wisp");
+    ASSERT_EQ(type.SetShortDescription("Wisp notes"), B_OK);
+    ASSERT_EQ(type.SetLongDescription("Notes kept by the wisp demo"), B_OK);
+    ASSERT_EQ(type.SetPreferredApp("application/x-vnd.wisp-a"), B_OK);
+    ASSERT_EQ(type.SetAppHint(&editor), B_OK);
+    BMessage attributes('attr');
+    attributes.AddString("attr:name", "Wisp:title");
+    attributes.AddInt32("attr:type", B_STRING_TYPE);
+    ASSERT_EQ(type.SetAttrInfo(&attributes), B_OK);
+    BMessage extensions;
+    extensions.AddString("extensions", "wsp");
+    extensions.AddString("extensions", "wisp");
+    ASSERT_EQ(type.SetFileExtensions(&extensions), B_OK);
+
+    BString out;
+    Inspect_BMimeType(out, &type, 0, "\n");
+    const std::string item = Units(3);
+    EXPECT_SAME_TEXT(
+        "\n[BMimeType object, ptr=" + Ptr(&type) +
+            "]\n  |  InitCheck= B_OK\n  |  GetAppHint: [entry_ref struct, ptr=LOCAL]\n" +
+            RefLines(fDir, "editor", 2) + "  |  GetAttrInfo: \n" + Units(2) +
+            "B_MESSAGE_TYPE,    (),               [1 of 1], what=attr\n" + item +
+            "B_STRING_TYPE,     (attr:name),      [1 of 1], size=11, Wisp:title\n" + item +
+            "B_INT32_TYPE,      (attr:type),      [1 of 1], size= 4, value=0x43535452 "
+            "(1129534546)\n"
+            "  |  GetFileExtensions: \n" +
+            Units(2) + "B_MESSAGE_TYPE,    (),               [1 of 1], what=\n" + item +
+            "B_STRING_TYPE,     (extensions),     [1 of 2], size= 4, wsp\n" + item +
+            "B_STRING_TYPE,     (extensions),     [2 of 2], size= 5, wisp\n"
+            "  |  GetLongDescription: Notes kept by the wisp demo\n"
+            "  |  GetShortDescription: Wisp notes\n"
+            "  |  GetPreferredApp= application/x-vnd.wisp-a\n"
+            "  |  GetSupportingApps:\n" +
+            Units(2) + "Full support: application/x-vnd.wisp-a\n" + Units(2) +
+            "Full support: application/x-vnd.wisp-b\n" + Units(2) +
+            "Supertype support: application/x-vnd.wisp-c\n"
+            "  |  IsInstalled= True\n  |  IsValid= True\n  |  IsSupertypeOnly= False\n"
+            "  |  Type= text/x-wisp\n",
+        MaskLocals(Str(out), {&type}));
+}
+
+TEST_F(MimeTypeInspectTest, TypeThatIsNotInstalled) {
+    BMimeType type("audio");
+    BString out;
+    Inspect_BMimeType(out, &type, 1, "Type: ");
+    const std::string in = Units(2);
+    EXPECT_SAME_TEXT(Units(1) + "Type: [BMimeType object, ptr=" + Ptr(&type) + "]\n" + in +
+                         "InitCheck= B_OK\n" + in + "GetAppHint: failed, " + kEntryNotFound + in +
+                         "GetAttrInfo: failed, " + kEntryNotFound + in +
+                         "GetFileExtensions: failed, " + kEntryNotFound + in +
+                         "GetLongDescription: failed, " + kEntryNotFound + in +
+                         "GetShortDescription: failed, " + kEntryNotFound + in +
+                         "GetPreferredApp= failed, " + kEntryNotFound + in +
+                         "GetSupportingApps:\n" + in + "IsInstalled= False\n" + in +
+                         "IsValid= True\n" + in + "IsSupertypeOnly= True\n" + in + "Type= audio\n",
+                     Str(out));
+}
+
+// The type text is NULL exactly when the initialisation failed, so the dump ends before it.
+TEST_F(MimeTypeInspectTest, TypeWithoutTextEndsAtItsInitialisation) {
+    BMimeType unset;
+    BMimeType invalid("no type");
+    ASSERT_EQ(invalid.Type(), nullptr);
+    BString out;
+    Inspect_BMimeType(out, &unset, 0, "");
+    Inspect_BMimeType(out, &invalid, 0, "");
+    EXPECT_SAME_TEXT("[BMimeType object, ptr=" + Ptr(&unset) + "]\n  |  InitCheck= failed, " +
+                         kNoInit + "[BMimeType object, ptr=" + Ptr(&invalid) +
+                         "]\n  |  InitCheck= failed, " + kBadValue,
+                     Str(out));
+}
+
+// The platform's GetSupportingApps always writes both counts and as many texts as they say;
+// the list is read from any message so, the broken ones included.
+TEST(SupportingAppsTest, CountsDecideHowTheTextsAreRead) {
+    struct Case {
+        const char* name;
+        std::function<void(BMessage&)> fill;
+        std::string lines;
+    };
+    const std::string in = Units(2);
+    auto apps = [](BMessage& m, std::vector<const char*> texts) {
+        for (const char* text : texts) m.AddString("applications", text);
+    };
+    const Case cases[] = {
+        {"two full, one supertype",
+         [&](BMessage& m) {
+             m.AddInt32("be:sub", 2);
+             m.AddInt32("be:super", 1);
+             apps(m, {"a", "b", "c"});
+         },
+         in + "Full support: a\n" + in + "Full support: b\n" + in + "Supertype support: c\n"},
+        {"no full support: the supertype list starts at text 0",
+         [&](BMessage& m) {
+             m.AddInt32("be:sub", 0);
+             m.AddInt32("be:super", 1);
+             apps(m, {"a"});
+         },
+         in + "Supertype support: a\n"},
+        {"negative full count",
+         [&](BMessage& m) {
+             m.AddInt32("be:sub", -4);
+             m.AddInt32("be:super", 1);
+             apps(m, {"a"});
+         },
+         in + "Supertype support: a\n"},
+        {"missing be:super",
+         [&](BMessage& m) {
+             m.AddInt32("be:sub", 1);
+             apps(m, {"a"});
+         },
+         in + "bad BMessage returned.\n"},
+        {"missing be:sub",
+         [&](BMessage& m) {
+             m.AddInt32("be:super", 1);
+             apps(m, {"a"});
+         },
+         in + "bad BMessage returned.\n"},
+        {"fewer texts than counted",
+         [&](BMessage& m) {
+             m.AddInt32("be:sub", 3);
+             m.AddInt32("be:super", 1);
+             apps(m, {"a", "b"});
+         },
+         in + "Full support: a\n" + in + "Full support: b\n" + in + "bad BMessage format.\n" +
+             in + "bad BMessage format.\n"},
+        {"texts of the wrong type",
+         [&](BMessage& m) {
+             m.AddInt32("be:sub", 1);
+             m.AddInt32("be:super", 0);
+             m.AddInt32("applications", 5);
+         },
+         in + "bad BMessage format.\n"},
+        {"a corrupt count stops after the first lookup past the texts",
+         [&](BMessage& m) {
+             m.AddInt32("be:sub", 1000000000);
+             m.AddInt32("be:super", 2000000000);
+             apps(m, {"a"});
+         },
+         in + "Full support: a\n" + in + "bad BMessage format.\n" + in +
+             "bad BMessage format.\n"},
+    };
+    for (const Case& c : cases) {
+        BMessage message;
+        c.fill(message);
+        BString out("GetSupportingApps:\n");
+        wisp::AppendSupportingApps(out, message, BString(in.c_str()));
+        EXPECT_SAME_TEXT("GetSupportingApps:\n" + c.lines, Str(out)) << c.name;
+    }
+}
+
 }  // namespace
