@@ -13,14 +13,19 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -100,11 +105,11 @@ long CountDirectory(const std::string& path) {
 }
 
 // Inspects again while what the expectation is made of changes meanwhile (free bytes and the
-// entries of shared directories move with other programs): the two texts of one round agree.
+// entries of shared directories move with other programs): the texts of one quiet round agree.
 void ExpectStable(const std::function<std::string()>& expected,
                   const std::function<std::string()>& actual) {
     std::string before, text, after;
-    for (int round = 0; round < 20; round++) {
+    for (int round = 0; round < 500; round++) {
         before = expected();
         text = actual();
         after = expected();
@@ -977,6 +982,264 @@ TEST(SupportingAppsTest, CountsDecideHowTheTextsAreRead) {
         wisp::AppendSupportingApps(out, message, BString(in.c_str()));
         EXPECT_SAME_TEXT("GetSupportingApps:\n" + c.lines, Str(out)) << c.name;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Volumes
+
+using VolumeInspectTest = StorageInspectTest;
+
+// The capability lines, from the volume's own answers.
+std::string CapabilityLines(const BVolume& volume, int level) {
+    auto line = [&](const char* label, bool value) {
+        return Units(level) + label + (value ? "True\n" : "False\n");
+    };
+    return line("IsPersistent= ", volume.IsPersistent()) +
+           line("IsRemovable= ", volume.IsRemovable()) + line("IsReadOnly= ", volume.IsReadOnly()) +
+           line("IsShared= ", volume.IsShared()) + line("KnowsAttr= ", volume.KnowsAttr()) +
+           line("KnowsMime= ", volume.KnowsMime()) + line("KnowsQuery= ", volume.KnowsQuery());
+}
+
+TEST_F(VolumeInspectTest, VolumeOfTheTemporaryDirectory) {
+    const long device = DeviceNumber(StatOf(fDir).st_dev);
+    BVolume volume(device);
+    ASSERT_EQ(volume.InitCheck(), B_OK);
+    char name[B_FILE_NAME_LENGTH];
+    ASSERT_EQ(volume.GetName(name), B_OK);
+    BDirectory root;
+    ASSERT_EQ(volume.GetRootDirectory(&root), B_OK);
+    BEntry rootEntry;
+    ASSERT_EQ(root.GetEntry(&rootEntry), B_OK);
+    BPath rootPath;
+    ASSERT_EQ(rootEntry.GetPath(&rootPath), B_OK);
+    ASSERT_EQ(StatOf(rootPath.Path()).st_dev, StatOf(fDir).st_dev);
+
+    ExpectStable(
+        [&] {
+            struct statvfs info;
+            EXPECT_EQ(statvfs(fDir.c_str(), &info), 0);
+            const std::string in = Units(1);
+            return "\n[BVolume object, ptr=" + Ptr(&volume) + "]\n" + in + "InitCheck= B_OK\n" +
+                   in + "Capacity= " +
+                   std::to_string(static_cast<long long>(info.f_blocks) * info.f_frsize) + "\n" +
+                   in + "FreeBytes= " +
+                   std::to_string(static_cast<long long>(info.f_bavail) * info.f_frsize) + "\n" +
+                   in + "Device= " + std::to_string(device) + "\n" + in + "GetName= " + name +
+                   "\n" + in + "GetRootDirectory:\n" + Units(2) +
+                   "[BDirectory object, ptr=LOCAL]\n" + Units(3) + "InitCheck= B_OK\n" +
+                   Units(3) + "CountEntries= " + std::to_string(CountDirectory(rootPath.Path())) +
+                   "\n" + Units(3) + "IsRootDirectory= True\n" + CapabilityLines(volume, 1);
+        },
+        [&] {
+            BString out;
+            Inspect_BVolume(out, &volume, 0, "\n");
+            return MaskLocals(Str(out), {&volume});
+        });
+}
+
+TEST_F(VolumeInspectTest, FailedInitialisationEndsTheDump) {
+    BVolume unknown(0x7ffffff0);
+    BVolume unset;
+    BString out;
+    Inspect_BVolume(out, &unknown, 1, "");
+    Inspect_BVolume(out, &unset, 0, "");
+    EXPECT_SAME_TEXT(Units(1) + "[BVolume object, ptr=" + Ptr(&unknown) + "]\n" + Units(2) +
+                         "InitCheck= " + kBadValue + "[BVolume object, ptr=" + Ptr(&unset) +
+                         "]\n  |  InitCheck= " + kNoInit,
+                     Str(out));
+}
+
+// A volume mounted over by another one has no reachable root. Mounting needs a mount namespace
+// of the test's own: a child process makes one (with a user namespace where it is not root),
+// mounts two file systems on one directory, inspects the lower one and reports the texts.
+TEST_F(VolumeInspectTest, VolumeMountedOverHasNoRootDirectory) {
+    MakeDir("mnt");
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        auto report = [&](const std::string& text) {
+            (void)!write(pipeFds[1], text.data(), text.size());
+            _exit(0);
+        };
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            report(std::string("skip: no mount namespace: ") + strerror(errno));
+        }
+        if (uid != 0) {
+            auto put = [](const char* file, const std::string& text) {
+                FILE* f = fopen(file, "w");
+                if (f == nullptr) return false;
+                const bool ok = fputs(text.c_str(), f) >= 0;
+                return fclose(f) == 0 && ok;
+            };
+            put("/proc/self/setgroups", "deny");
+            if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+                !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
+                report("skip: no user namespace mapping");
+            }
+        }
+        const std::string point = At("mnt");
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("lower", point.c_str(), "tmpfs", 0, "size=1m") != 0) {
+            report(std::string("skip: cannot mount a tmpfs: ") + strerror(errno));
+        }
+        const long lower = DeviceNumber(StatOf(point).st_dev);
+        if (mount("upper", point.c_str(), "tmpfs", 0, "size=1m") != 0) {
+            report(std::string("skip: cannot mount over it: ") + strerror(errno));
+        }
+        BVolume volume(lower);
+        if (volume.InitCheck() != B_OK) report("skip: the lower volume is not in the mount table");
+        char name[B_FILE_NAME_LENGTH] = "";
+        volume.GetName(name);
+        const std::string in = Units(1);
+        const std::string expected =
+            "[BVolume object, ptr=" + Ptr(&volume) + "]\n" + in + "InitCheck= B_OK\n" + in +
+            "Capacity= " + std::to_string(static_cast<long long>(volume.Capacity())) + "\n" + in +
+            "FreeBytes= " + std::to_string(static_cast<long long>(volume.FreeBytes())) + "\n" +
+            in + "Device= " + std::to_string(lower) + "\n" + in + "GetName= " + name + "\n" +
+            Units(2) + "GetRootDirectory= failed, " + kEntryNotFound + CapabilityLines(volume, 1);
+        BString out;
+        Inspect_BVolume(out, &volume, 0, "");
+        report(expected + '\0' + Str(out));
+    }
+    close(pipeFds[1]);
+    std::string reply;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof(buffer))) > 0;) reply.append(buffer, got);
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (reply.compare(0, 6, "skip: ") == 0) GTEST_SKIP() << reply.substr(6);
+    const size_t split = reply.find('\0');
+    ASSERT_NE(split, std::string::npos) << reply;
+    EXPECT_SAME_TEXT(reply.substr(0, split), reply.substr(split + 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// File panels
+
+TEST(FilePanelInspectTest, SavePanelWithItsTarget) {
+    BLooper* looper = new BLooper("panel looper");
+    BHandler handler("saver");
+    looper->AddHandler(&handler);
+    BMessenger target(&handler);
+    BFilePanel panel(B_SAVE_PANEL, &target, nullptr, 0, false, nullptr, nullptr, false, false);
+    panel.Show();
+    BString out;
+    Inspect_BFilePanel(out, &panel, 0, "\n");
+    EXPECT_SAME_TEXT("\n[BFilePanel object, ptr=" + Ptr(&panel) +
+                         "]\n  |  PanelMode: [file_panel_mode enum, 0x00000001]   |  "
+                         "B_SAVE_PANEL\n  |  HidesWhenDone= False\n"
+                         "  |  GetMessenger: [BMessenger object, ptr=LOCAL]\n" +
+                         Units(2) + "IsValid= True\n" + Units(2) +
+                         "Target: BHandler= saver, BLooper= panel looper\n" + Units(2) +
+                         "IsTargetLocal= True\n" + Units(2) + "Team= " +
+                         std::to_string(getpid()) + "\n  |  IsShowing= True\n",
+                     MaskLocals(Str(out), {&panel}));
+    looper->RemoveHandler(&handler);
+    looper->Quit();
+}
+
+TEST(FilePanelInspectTest, OpenPanelWithoutApplication) {
+    BFilePanel panel;
+    BString out;
+    Inspect_BFilePanel(out, &panel, 1, "Panel: ");
+    EXPECT_SAME_TEXT(Units(1) + "Panel: [BFilePanel object, ptr=" + Ptr(&panel) + "]\n" +
+                         Units(2) + "PanelMode: [file_panel_mode enum, 0000000000] " + Units(2) +
+                         "B_OPEN_PANEL\n" + Units(2) + "HidesWhenDone= True\n" + Units(2) +
+                         "GetMessenger: [BMessenger object, ptr=LOCAL]\n" + Units(3) +
+                         "IsValid= False\n" + Units(3) + "Target: BHandler= NULL, BLooper= NULL\n" +
+                         Units(3) + "IsTargetLocal= False\n" + Units(3) + "Team= -1\n" +
+                         Units(2) + "IsShowing= False\n",
+                     MaskLocals(Str(out), {&panel}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object traces
+
+using wisp_test::ReceivedTrace;
+using wisp_test::TraceReceiver;
+
+using StorageTraceTest = StorageInspectTest;
+
+TEST_F(StorageTraceTest, EntryNodeAndVolumeTracesCarryTheirDumps) {
+    TraceReceiver viewer;
+    viewer.SetMask(12, 4);
+    MakeFile("data", "abc");
+    BEntry entry(At("data").c_str());
+    BNode node(At("data").c_str());
+    BVolume volume(DeviceNumber(StatOf(fDir).st_dev));
+    BDirectory directory(fDir.c_str());
+    BFile file(At("data").c_str(), B_READ_ONLY);
+    TraceObject(12, 4, 41, "files.cpp", "Files::Show", &entry, "the entry");
+    TraceObject(12, 4, 42, "files.cpp", "Files::Show", &node, "the node");
+    TraceObject(12, 4, 43, "files.cpp", "Files::Show", &volume, "the volume");
+    TraceObject(12, 4, 44, "files.cpp", "Files::Show", &directory, "");
+    TraceObject(12, 4, 45, "files.cpp", "Files::Show", &file, "");
+    // Not wanted: the event is not in the mask.
+    TraceObject(12, 8, 46, "files.cpp", "Files::Show", &entry, "");
+
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 5u);
+    EXPECT_EQ(traces[0].description, "the entry");
+    EXPECT_EQ(traces[0].record.line, 41u);
+    EXPECT_EQ(traces[0].method, "Files::Show");
+    // The traces' dumps are the inspectors' at level 0 with the prefix "\n".
+    const struct {
+        const char* heading;
+        std::function<void(BString&)> inspect;
+        std::vector<const void*> known;
+    } expected[] = {
+        {"Inspecting a BEntry:\n", [&](BString& o) { Inspect_BEntry(o, &entry, 0, "\n"); },
+         {&entry}},
+        {"Inspecting a BNode:\n", [&](BString& o) { Inspect_BNode(o, &node, 0, "\n"); }, {&node}},
+        {"Inspecting a BVolume:\n", [&](BString& o) { Inspect_BVolume(o, &volume, 0, "\n"); },
+         {&volume}},
+        {"Inspecting a BDirectory:\n",
+         [&](BString& o) { Inspect_BDirectory(o, &directory, 0, "\n"); }, {&directory}},
+        {"Inspecting a BFile:\n", [&](BString& o) { Inspect_BFile(o, &file, 0, "\n"); }, {&file}},
+    };
+    // The volume's free bytes may move between the trace and this dump.
+    const std::regex kFree("FreeBytes= [0-9]+\n");
+    auto comparable = [&](const std::string& text, size_t i) {
+        return std::regex_replace(MaskLocals(text, expected[i].known), kFree, "FreeBytes= N\n");
+    };
+    for (size_t i = 0; i < traces.size(); i++) {
+        BString dump(expected[i].heading);
+        expected[i].inspect(dump);
+        EXPECT_SAME_TEXT(comparable(Str(dump), i), comparable(traces[i].details, i));
+    }
+    const std::string nodeStart = "Inspecting a BNode:\n\n[BNode object, ptr=" + Ptr(&node) + "]\n";
+    EXPECT_SAME_TEXT(nodeStart, traces[1].details.substr(0, nodeStart.size()));
+}
+
+TEST_F(StorageTraceTest, NullObjectsAreSentWithTheirNullLine) {
+    TraceReceiver viewer;
+    viewer.SetMask(3, 1);
+    TraceObject(3, 1, 1, "f", "m", static_cast<BPath*>(nullptr), "");
+    TraceObject(3, 1, 2, "f", "m", static_cast<BMimeType*>(nullptr), "");
+    TraceObject(3, 1, 3, "f", "m", static_cast<BFilePanel*>(nullptr), "");
+    TraceObject(3, 1, 4, "f", "m", static_cast<BStatable*>(nullptr), "");
+    TraceObject(3, 1, 5, "f", "m", static_cast<BEntryList*>(nullptr), "");
+    TraceObject(3, 1, 6, "f", "m", static_cast<BNodeInfo*>(nullptr), "");
+    TraceObject(3, 1, 7, "f", "m", static_cast<BAppFileInfo*>(nullptr), "");
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    const char* const texts[] = {
+        "Inspecting a BPath:\nThe BPath was NULL\n",
+        "Inspecting a BMimeType:\nThe BMimeType was NULL\n",
+        "Inspecting a BFilePanel:\nThe BFilePanel was NULL\n",
+        "Inspecting a BStatable:\nThe BStatable was NULL\n",
+        "Inspecting a BEntryList:\nThe BEntryList was NULL\n",
+        "Inspecting a BNodeInfo:\nThe BNodeInfo was NULL\n",
+        "Inspecting a BAppFileInfo:\nThe BAppFileInfo was NULL\n",
+    };
+    ASSERT_EQ(traces.size(), std::size(texts));
+    for (size_t i = 0; i < traces.size(); i++) EXPECT_SAME_TEXT(texts[i], traces[i].details);
 }
 
 }  // namespace
