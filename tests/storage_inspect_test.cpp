@@ -3,17 +3,16 @@
 // Values that vary (times, inode and device numbers, sizes, addresses) come from the objects
 // themselves, read with the system's own calls where the system has them.
 #include <Wisp.h>
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <gtest/gtest.h>
+#include <sched.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -123,7 +122,8 @@ const std::string kEntryNotFound =
     "(-2147459069 or 0x80006003) B_ENTRY_NOT_FOUND, No such file or directory\n";
 const std::string kNoInit = "(-2147483635 or 0x8000000d) B_NO_INIT, Initialization failed\n";
 const std::string kBadValue = "(-2147483643 or 0x80000005) B_BAD_VALUE, Bad value\n";
-const std::string kNameTooLong = "(-2147459068 or 0x80006004) B_NAME_TOO_LONG, File name too long\n";
+const std::string kNameTooLong =
+    "(-2147459068 or 0x80006004) B_NAME_TOO_LONG, File name too long\n";
 const std::string kLinkLimit =
     "(-2147459060 or 0x8000600c) B_LINK_LIMIT, Too many symbolic links\n";
 const std::string kIsADirectory = "(-2147459063 or 0x80006009) B_IS_A_DIRECTORY, Is a directory\n";
@@ -136,8 +136,7 @@ class StorageInspectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* base = getenv("TMPDIR");
-        std::string pattern =
-            std::string(base && base[0] ? base : "/tmp") + "/wisp-inspect-XXXXXX";
+        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/wisp-inspect-XXXXXX";
         ASSERT_NE(mkdtemp(&pattern[0]), nullptr) << strerror(errno);
         char* real = realpath(pattern.c_str(), nullptr);
         ASSERT_NE(real, nullptr);
@@ -185,12 +184,12 @@ protected:
     std::string fDir;
 };
 
-#define SKIP_WITHOUT_USER_ATTRIBUTES()                                                   \
-    do {                                                                                 \
-        if (!HasUserAttributes()) {                                                      \
-            GTEST_SKIP() << "the temporary file system " << fDir                         \
-                         << " keeps no user extended attributes";                        \
-        }                                                                                \
+#define SKIP_WITHOUT_USER_ATTRIBUTES()                            \
+    do {                                                          \
+        if (!HasUserAttributes()) {                               \
+            GTEST_SKIP() << "the temporary file system " << fDir  \
+                         << " keeps no user extended attributes"; \
+        }                                                         \
     } while (0)
 
 // ---------------------------------------------------------------------------------------------
@@ -237,12 +236,12 @@ TEST_F(StatableInspectTest, FileShowsTimesOwnerPermissionsSizeAndKind) {
     Inspect_BStatable(out, &node, 1, "Stat: ");
 
     const struct stat st = StatOf(At("data"));
-    EXPECT_SAME_TEXT(Units(1) + "Stat: [BStatable object, ptr=" + Ptr(&node) + "]\n" +
-                         Units(2) + "GetCreationTime= " + std::to_string(CreationTime(At("data"))) +
-                         "\n" + Units(2) + "GetModificationTime= " + std::to_string(st.st_mtime) +
-                         "\n" + Units(2) + "GetAccessTime= " + std::to_string(st.st_atime) +
-                         "\n" + Units(2) + "GetOwner= " + std::to_string(st.st_uid) + "\n" +
-                         Units(2) + "GetGroup= " + std::to_string(st.st_gid) + "\n" + Units(2) +
+    EXPECT_SAME_TEXT(Units(1) + "Stat: [BStatable object, ptr=" + Ptr(&node) + "]\n" + Units(2) +
+                         "GetCreationTime= " + std::to_string(CreationTime(At("data"))) + "\n" +
+                         Units(2) + "GetModificationTime= " + std::to_string(st.st_mtime) + "\n" +
+                         Units(2) + "GetAccessTime= " + std::to_string(st.st_atime) + "\n" +
+                         Units(2) + "GetOwner= " + std::to_string(st.st_uid) + "\n" + Units(2) +
+                         "GetGroup= " + std::to_string(st.st_gid) + "\n" + Units(2) +
                          "GetPermissions: [mode_t flag, 0x000001a4] S_IRUSR, S_IWUSR, S_IRGRP, "
                          "S_IROTH \n" +
                          Units(2) + "GetSize= 5\n" + Units(2) + "IsFile= True\n" + Units(2) +
@@ -258,9 +257,9 @@ TEST_F(StatableInspectTest, SymbolicLinkEntryIsTheLinkItself) {
     Inspect_BStatable(out, &entry, 0, "");
 
     const struct stat st = StatOf(At("link"), false);
-    EXPECT_NE(Str(out).find(Units(1) + "GetSize= " + std::to_string(st.st_size) + "\n" +
-                            Units(1) + "IsFile= False\n" + Units(1) + "IsDirectory= False\n" +
-                            Units(1) + "IsSymLink= True\n"),
+    EXPECT_NE(Str(out).find(Units(1) + "GetSize= " + std::to_string(st.st_size) + "\n" + Units(1) +
+                            "IsFile= False\n" + Units(1) + "IsDirectory= False\n" + Units(1) +
+                            "IsSymLink= True\n"),
               std::string::npos)
         << Str(out);
 }
@@ -275,11 +274,11 @@ TEST_F(StatableInspectTest, FailingStatGivesSevenStatusLinesThenThreeBooleans) {
     EXPECT_SAME_TEXT("\n[BStatable object, ptr=" + Ptr(&missing) + "]\n" + in +
                          "GetCreationTime: failed, " + kEntryNotFound + in +
                          "GetModificationTime: failed, " + kEntryNotFound + in +
-                         "GetAccessTime: failed, " + kEntryNotFound + in +
-                         "GetOwner: failed, " + kEntryNotFound + in + "GetGroup: failed, " +
-                         kEntryNotFound + in + "GetPermissions: failed, " + kEntryNotFound + in +
-                         "GetSize: failed, " + kEntryNotFound + in + "IsFile= False\n" + in +
-                         "IsDirectory= False\n" + in + "IsSymLink= False\n",
+                         "GetAccessTime: failed, " + kEntryNotFound + in + "GetOwner: failed, " +
+                         kEntryNotFound + in + "GetGroup: failed, " + kEntryNotFound + in +
+                         "GetPermissions: failed, " + kEntryNotFound + in + "GetSize: failed, " +
+                         kEntryNotFound + in + "IsFile= False\n" + in + "IsDirectory= False\n" +
+                         in + "IsSymLink= False\n",
                      Str(out));
 }
 
@@ -335,9 +334,9 @@ TEST_F(NodeInspectTest, FailedInitialisationEndsTheDump) {
     BString out;
     Inspect_BNode(out, &missing, 0, "");
     Inspect_BNode(out, &unset, 0, "");
-    EXPECT_SAME_TEXT("[BNode object, ptr=" + Ptr(&missing) + "]\n  |  InitCheck= " +
-                         kEntryNotFound + "[BNode object, ptr=" + Ptr(&unset) +
-                         "]\n  |  InitCheck= " + kNoInit,
+    EXPECT_SAME_TEXT("[BNode object, ptr=" + Ptr(&missing) +
+                         "]\n  |  InitCheck= " + kEntryNotFound +
+                         "[BNode object, ptr=" + Ptr(&unset) + "]\n  |  InitCheck= " + kNoInit,
                      Str(out));
 }
 
@@ -462,11 +461,10 @@ TEST_F(EntryInspectTest, MissingEntryStillHasNamePathAndReference) {
     Inspect_BEntry(out, &entry, 1, "");
     EXPECT_SAME_TEXT(Units(1) + "[BEntry object, ptr=" + Ptr(&entry) + "]\n" + Units(2) +
                          "InitCheck= B_OK\n" + Units(2) + "Exists= False\n" + Units(2) +
-                         "GetName= missing\n" + Units(2) +
-                         "GetPath: [BPath object, ptr=LOCAL]\n" + Units(3) + "InitCheck= B_OK\n" +
-                         Units(3) + "Leaf= missing\n" + Units(3) + "Path= " + At("missing") +
-                         "\n" + Units(2) + "GetRef: [entry_ref struct, ptr=LOCAL]\n" +
-                         RefLines(fDir, "missing", 3),
+                         "GetName= missing\n" + Units(2) + "GetPath: [BPath object, ptr=LOCAL]\n" +
+                         Units(3) + "InitCheck= B_OK\n" + Units(3) + "Leaf= missing\n" + Units(3) +
+                         "Path= " + At("missing") + "\n" + Units(2) +
+                         "GetRef: [entry_ref struct, ptr=LOCAL]\n" + RefLines(fDir, "missing", 3),
                      MaskLocals(Str(out), {&entry}));
 }
 
@@ -577,8 +575,8 @@ TEST_F(PathInspectTest, LeafAndNormalisedPath) {
         Inspect_BPath(out, &path, 0, "\n");
         const std::string leaf = c.leaf != nullptr ? c.leaf : std::string(255, 'n');
         EXPECT_SAME_TEXT("\n[BPath object, ptr=" + Ptr(&path) +
-                             "]\n  |  InitCheck= B_OK\n  |  Leaf= " + leaf + "\n  |  Path= " +
-                             c.path + "\n",
+                             "]\n  |  InitCheck= B_OK\n  |  Leaf= " + leaf +
+                             "\n  |  Path= " + c.path + "\n",
                          Str(out));
     }
 }
@@ -675,9 +673,9 @@ TEST_F(NodeInfoInspectTest, NodeWithoutTypeGivesAFailurePerRow) {
     BString out;
     Inspect_BNodeInfo(out, &info, 1, "Info: ");
     EXPECT_SAME_TEXT(Units(1) + "Info: [BNodeInfo object, ptr=" + Ptr(&info) + "]\n" + Units(2) +
-                         "InitCheck= B_OK\n" + Units(2) + "GetAppHint: failed, " +
-                         kEntryNotFound + Units(2) + "GetPreferredApp= failed, " +
-                         kEntryNotFound + Units(2) + "GetType= failed, " + kEntryNotFound,
+                         "InitCheck= B_OK\n" + Units(2) + "GetAppHint: failed, " + kEntryNotFound +
+                         Units(2) + "GetPreferredApp= failed, " + kEntryNotFound + Units(2) +
+                         "GetType= failed, " + kEntryNotFound,
                      Str(out));
 }
 
@@ -730,24 +728,23 @@ TEST_F(AppFileInfoInspectTest, FlagsSignatureTypesAndVersions) {
     BString out;
     Inspect_BAppFileInfo(out, &info, 0, "\n");
     const std::string in = Units(2);
-    EXPECT_SAME_TEXT("\n[BAppFileInfo object, ptr=" + Ptr(&info) +
-                         "]\n  |  InitCheck= B_OK\n"
-                         "  |  GetAppFlags: (5)B_MULTIPLE_LAUNCH,B_BACKGROUND_APP\n"
-                         "  |  GetSignature= application/x-vnd.wisp-demo\n"
-                         "  |  GetSupportedTypes: \n" +
-                         in + "Type=text/plain\n" + in + "Type=image/png\n" +
-                         "  |  GetVersionInfo(B_APP_VERSION_KIND): [version_info struct, "
-                         "ptr=LOCAL]\n" +
-                         in + "major= 1\n" + in + "middle= 2\n" + in + "minor= 3\n" + in +
-                         "variety= 2\n" + in + "internal= 7\n" + in + "short_info= 1.2.3\n" + in +
-                         "long_info= Wisp demo 1.2.3\n" +
-                         "  |  GetVersionInfo(B_SYSTEM_VERSION_KIND) [version_info struct, "
-                         "ptr=LOCAL]\n" +
-                         in + "major= 5\n" + in + "middle= 0\n" + in + "minor= 1\n" + in +
-                         "variety= 5\n" + in + "internal= 7\n" + in + "short_info= R5\n" + in +
-                         "long_info= \n" +
-                         "  |  IsUsingAttributes= True\n  |  IsUsingResources= False\n",
-                     MaskLocals(Str(out), {&info}));
+    EXPECT_SAME_TEXT(
+        "\n[BAppFileInfo object, ptr=" + Ptr(&info) +
+            "]\n  |  InitCheck= B_OK\n"
+            "  |  GetAppFlags: (5)B_MULTIPLE_LAUNCH,B_BACKGROUND_APP\n"
+            "  |  GetSignature= application/x-vnd.wisp-demo\n"
+            "  |  GetSupportedTypes: \n" +
+            in + "Type=text/plain\n" + in + "Type=image/png\n" +
+            "  |  GetVersionInfo(B_APP_VERSION_KIND): [version_info struct, "
+            "ptr=LOCAL]\n" +
+            in + "major= 1\n" + in + "middle= 2\n" + in + "minor= 3\n" + in + "variety= 2\n" + in +
+            "internal= 7\n" + in + "short_info= 1.2.3\n" + in + "long_info= Wisp demo 1.2.3\n" +
+            "  |  GetVersionInfo(B_SYSTEM_VERSION_KIND) [version_info struct, "
+            "ptr=LOCAL]\n" +
+            in + "major= 5\n" + in + "middle= 0\n" + in + "minor= 1\n" + in + "variety= 5\n" + in +
+            "internal= 7\n" + in + "short_info= R5\n" + in + "long_info= \n" +
+            "  |  IsUsingAttributes= True\n  |  IsUsingResources= False\n",
+        MaskLocals(Str(out), {&info}));
 }
 
 TEST_F(AppFileInfoInspectTest, FileWithoutSupportedTypesOrVersions) {
@@ -765,9 +762,9 @@ TEST_F(AppFileInfoInspectTest, FileWithoutSupportedTypesOrVersions) {
     EXPECT_SAME_TEXT(Units(1) + "[BAppFileInfo object, ptr=" + Ptr(&info) + "]\n" + in +
                          "InitCheck= B_OK\n" + in + "GetAppFlags: (0)B_SINGLE_LAUNCH\n" + in +
                          "GetSignature= failed, " + kEntryNotFound + in + "GetSupportedTypes: \n" +
-                         in + "GetVersionInfo(B_APP_VERSION_KIND): failed, " + kEntryNotFound +
-                         in + "GetVersionInfo(B_SYSTEM_VERSION_KIND): failed, " + kEntryNotFound +
-                         in + "IsUsingAttributes= True\n" + in + "IsUsingResources= True\n",
+                         in + "GetVersionInfo(B_APP_VERSION_KIND): failed, " + kEntryNotFound + in +
+                         "GetVersionInfo(B_SYSTEM_VERSION_KIND): failed, " + kEntryNotFound + in +
+                         "IsUsingAttributes= True\n" + in + "IsUsingResources= True\n",
                      Str(out));
 }
 
@@ -805,9 +802,9 @@ TEST_F(AppFileInfoInspectTest, FailedInitialisationEndsTheDump) {
     BAppFileInfo unset;
     BString out;
     Inspect_BAppFileInfo(out, &unset, 0, "");
-    EXPECT_SAME_TEXT("[BAppFileInfo object, ptr=" + Ptr(&unset) + "]\n  |  InitCheck= failed, " +
-                         kNoInit,
-                     Str(out));
+    EXPECT_SAME_TEXT(
+        "[BAppFileInfo object, ptr=" + Ptr(&unset) + "]\n  |  InitCheck= failed, " + kNoInit,
+        Str(out));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -879,16 +876,15 @@ TEST_F(MimeTypeInspectTest, TypeThatIsNotInstalled) {
     BString out;
     Inspect_BMimeType(out, &type, 1, "Type: ");
     const std::string in = Units(2);
-    EXPECT_SAME_TEXT(Units(1) + "Type: [BMimeType object, ptr=" + Ptr(&type) + "]\n" + in +
-                         "InitCheck= B_OK\n" + in + "GetAppHint: failed, " + kEntryNotFound + in +
-                         "GetAttrInfo: failed, " + kEntryNotFound + in +
-                         "GetFileExtensions: failed, " + kEntryNotFound + in +
-                         "GetLongDescription: failed, " + kEntryNotFound + in +
-                         "GetShortDescription: failed, " + kEntryNotFound + in +
-                         "GetPreferredApp= failed, " + kEntryNotFound + in +
-                         "GetSupportingApps:\n" + in + "IsInstalled= False\n" + in +
-                         "IsValid= True\n" + in + "IsSupertypeOnly= True\n" + in + "Type= audio\n",
-                     Str(out));
+    EXPECT_SAME_TEXT(
+        Units(1) + "Type: [BMimeType object, ptr=" + Ptr(&type) + "]\n" + in + "InitCheck= B_OK\n" +
+            in + "GetAppHint: failed, " + kEntryNotFound + in + "GetAttrInfo: failed, " +
+            kEntryNotFound + in + "GetFileExtensions: failed, " + kEntryNotFound + in +
+            "GetLongDescription: failed, " + kEntryNotFound + in + "GetShortDescription: failed, " +
+            kEntryNotFound + in + "GetPreferredApp= failed, " + kEntryNotFound + in +
+            "GetSupportingApps:\n" + in + "IsInstalled= False\n" + in + "IsValid= True\n" + in +
+            "IsSupertypeOnly= True\n" + in + "Type= audio\n",
+        Str(out));
 }
 
 // The type text is NULL exactly when the initialisation failed, so the dump ends before it.
@@ -957,8 +953,8 @@ TEST(SupportingAppsTest, CountsDecideHowTheTextsAreRead) {
              m.AddInt32("be:super", 1);
              apps(m, {"a", "b"});
          },
-         in + "Full support: a\n" + in + "Full support: b\n" + in + "bad BMessage format.\n" +
-             in + "bad BMessage format.\n"},
+         in + "Full support: a\n" + in + "Full support: b\n" + in + "bad BMessage format.\n" + in +
+             "bad BMessage format.\n"},
         {"texts of the wrong type",
          [&](BMessage& m) {
              m.AddInt32("be:sub", 1);
@@ -972,8 +968,7 @@ TEST(SupportingAppsTest, CountsDecideHowTheTextsAreRead) {
              m.AddInt32("be:super", 2000000000);
              apps(m, {"a"});
          },
-         in + "Full support: a\n" + in + "bad BMessage format.\n" + in +
-             "bad BMessage format.\n"},
+         in + "Full support: a\n" + in + "bad BMessage format.\n" + in + "bad BMessage format.\n"},
     };
     for (const Case& c : cases) {
         BMessage message;
@@ -1026,9 +1021,9 @@ TEST_F(VolumeInspectTest, VolumeOfTheTemporaryDirectory) {
                    std::to_string(static_cast<long long>(info.f_bavail) * info.f_frsize) + "\n" +
                    in + "Device= " + std::to_string(device) + "\n" + in + "GetName= " + name +
                    "\n" + in + "GetRootDirectory:\n" + Units(2) +
-                   "[BDirectory object, ptr=LOCAL]\n" + Units(3) + "InitCheck= B_OK\n" +
-                   Units(3) + "CountEntries= " + std::to_string(CountDirectory(rootPath.Path())) +
-                   "\n" + Units(3) + "IsRootDirectory= True\n" + CapabilityLines(volume, 1);
+                   "[BDirectory object, ptr=LOCAL]\n" + Units(3) + "InitCheck= B_OK\n" + Units(3) +
+                   "CountEntries= " + std::to_string(CountDirectory(rootPath.Path())) + "\n" +
+                   Units(3) + "IsRootDirectory= True\n" + CapabilityLines(volume, 1);
         },
         [&] {
             BString out;
@@ -1099,9 +1094,9 @@ TEST_F(VolumeInspectTest, VolumeMountedOverHasNoRootDirectory) {
         const std::string expected =
             "[BVolume object, ptr=" + Ptr(&volume) + "]\n" + in + "InitCheck= B_OK\n" + in +
             "Capacity= " + std::to_string(static_cast<long long>(volume.Capacity())) + "\n" + in +
-            "FreeBytes= " + std::to_string(static_cast<long long>(volume.FreeBytes())) + "\n" +
-            in + "Device= " + std::to_string(lower) + "\n" + in + "GetName= " + name + "\n" +
-            Units(2) + "GetRootDirectory= failed, " + kEntryNotFound + CapabilityLines(volume, 1);
+            "FreeBytes= " + std::to_string(static_cast<long long>(volume.FreeBytes())) + "\n" + in +
+            "Device= " + std::to_string(lower) + "\n" + in + "GetName= " + name + "\n" + Units(2) +
+            "GetRootDirectory= failed, " + kEntryNotFound + CapabilityLines(volume, 1);
         BString out;
         Inspect_BVolume(out, &volume, 0, "");
         report(expected + '\0' + Str(out));
@@ -1109,7 +1104,8 @@ TEST_F(VolumeInspectTest, VolumeMountedOverHasNoRootDirectory) {
     close(pipeFds[1]);
     std::string reply;
     char buffer[4096];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof(buffer))) > 0;) reply.append(buffer, got);
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof(buffer))) > 0;)
+        reply.append(buffer, got);
     close(pipeFds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -1138,8 +1134,8 @@ TEST(FilePanelInspectTest, SavePanelWithItsTarget) {
                          "  |  GetMessenger: [BMessenger object, ptr=LOCAL]\n" +
                          Units(2) + "IsValid= True\n" + Units(2) +
                          "Target: BHandler= saver, BLooper= panel looper\n" + Units(2) +
-                         "IsTargetLocal= True\n" + Units(2) + "Team= " +
-                         std::to_string(getpid()) + "\n  |  IsShowing= True\n",
+                         "IsTargetLocal= True\n" + Units(2) + "Team= " + std::to_string(getpid()) +
+                         "\n  |  IsShowing= True\n",
                      MaskLocals(Str(out), {&panel}));
     looper->RemoveHandler(&handler);
     looper->Quit();
@@ -1149,13 +1145,13 @@ TEST(FilePanelInspectTest, OpenPanelWithoutApplication) {
     BFilePanel panel;
     BString out;
     Inspect_BFilePanel(out, &panel, 1, "Panel: ");
-    EXPECT_SAME_TEXT(Units(1) + "Panel: [BFilePanel object, ptr=" + Ptr(&panel) + "]\n" +
-                         Units(2) + "PanelMode: [file_panel_mode enum, 0000000000] " + Units(2) +
+    EXPECT_SAME_TEXT(Units(1) + "Panel: [BFilePanel object, ptr=" + Ptr(&panel) + "]\n" + Units(2) +
+                         "PanelMode: [file_panel_mode enum, 0000000000] " + Units(2) +
                          "B_OPEN_PANEL\n" + Units(2) + "HidesWhenDone= True\n" + Units(2) +
                          "GetMessenger: [BMessenger object, ptr=LOCAL]\n" + Units(3) +
                          "IsValid= False\n" + Units(3) + "Target: BHandler= NULL, BLooper= NULL\n" +
-                         Units(3) + "IsTargetLocal= False\n" + Units(3) + "Team= -1\n" +
-                         Units(2) + "IsShowing= False\n",
+                         Units(3) + "IsTargetLocal= False\n" + Units(3) + "Team= -1\n" + Units(2) +
+                         "IsShowing= False\n",
                      MaskLocals(Str(out), {&panel}));
 }
 
@@ -1195,13 +1191,16 @@ TEST_F(StorageTraceTest, EntryNodeAndVolumeTracesCarryTheirDumps) {
         std::function<void(BString&)> inspect;
         std::vector<const void*> known;
     } expected[] = {
-        {"Inspecting a BEntry:\n", [&](BString& o) { Inspect_BEntry(o, &entry, 0, "\n"); },
+        {"Inspecting a BEntry:\n",
+         [&](BString& o) { Inspect_BEntry(o, &entry, 0, "\n"); },
          {&entry}},
         {"Inspecting a BNode:\n", [&](BString& o) { Inspect_BNode(o, &node, 0, "\n"); }, {&node}},
-        {"Inspecting a BVolume:\n", [&](BString& o) { Inspect_BVolume(o, &volume, 0, "\n"); },
+        {"Inspecting a BVolume:\n",
+         [&](BString& o) { Inspect_BVolume(o, &volume, 0, "\n"); },
          {&volume}},
         {"Inspecting a BDirectory:\n",
-         [&](BString& o) { Inspect_BDirectory(o, &directory, 0, "\n"); }, {&directory}},
+         [&](BString& o) { Inspect_BDirectory(o, &directory, 0, "\n"); },
+         {&directory}},
         {"Inspecting a BFile:\n", [&](BString& o) { Inspect_BFile(o, &file, 0, "\n"); }, {&file}},
     };
     // The volume's free bytes may move between the trace and this dump.

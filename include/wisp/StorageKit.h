@@ -43,8 +43,7 @@ void Inspect_BPath(BString& out, const BPath* path, long indent, const char* pre
 // The initialisation check and whether it is open for reading and for writing.
 void Inspect_BFile(BString& out, const BFile* file, long indent, const char* prefix);
 // The stream's position.
-void Inspect_BPositionIO(BString& out, const BPositionIO* stream, long indent,
-                         const char* prefix);
+void Inspect_BPositionIO(BString& out, const BPositionIO* stream, long indent, const char* prefix);
 
 // ---- File types and application information ----------------------------------------------
 
@@ -52,8 +51,7 @@ void Inspect_BPositionIO(BString& out, const BPositionIO* stream, long indent,
 void Inspect_BNodeInfo(BString& out, const BNodeInfo* info, long indent, const char* prefix);
 // The initialisation check, launch flags, signature, supported types, the application's and
 // the system's version records, and where the information is kept.
-void Inspect_BAppFileInfo(BString& out, const BAppFileInfo* info, long indent,
-                          const char* prefix);
+void Inspect_BAppFileInfo(BString& out, const BAppFileInfo* info, long indent, const char* prefix);
 // The initialisation check, application hint, attribute information and file extensions (as
 // messages), descriptions, preferred and supporting applications, state and the type text.
 void Inspect_BMimeType(BString& out, const BMimeType* type, long indent, const char* prefix);

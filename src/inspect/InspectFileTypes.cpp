@@ -43,8 +43,8 @@ struct VersionRow {
 };
 // The system version's label has a blank where the other has its colon.
 constexpr VersionRow kVersionRows[] = {
-    {B_APP_VERSION_KIND, "GetVersionInfo(B_APP_VERSION_KIND): ",
-     "GetVersionInfo(B_APP_VERSION_KIND): failed, "},
+    {B_APP_VERSION_KIND,
+     "GetVersionInfo(B_APP_VERSION_KIND): ", "GetVersionInfo(B_APP_VERSION_KIND): failed, "},
     {B_SYSTEM_VERSION_KIND, "GetVersionInfo(B_SYSTEM_VERSION_KIND) ",
      "GetVersionInfo(B_SYSTEM_VERSION_KIND): failed, "},
 };
@@ -70,8 +70,8 @@ void AppendAppFlags(BString& out, const BString& indentation, uint32 flags) {
 }
 
 // A message an accessor filled: its own line, then the message's dump two levels deeper.
-void AppendMessageOrFailure(BString& out, long indent, const char* label,
-                            const char* failureLabel, status_t status, const BMessage& message) {
+void AppendMessageOrFailure(BString& out, long indent, const char* label, const char* failureLabel,
+                            status_t status, const BMessage& message) {
     if (status != B_OK) {
         AppendFailure(out, indent, failureLabel, status);
         return;
@@ -94,8 +94,7 @@ void AppendApplication(BString& out, const BString& indentation, const BMessage&
 
 namespace wisp {
 
-void AppendSupportingApps(BString& out, const BMessage& applications,
-                          const BString& indentation) {
+void AppendSupportingApps(BString& out, const BMessage& applications, const BString& indentation) {
     int32 sub = 0;
     int32 super = 0;
     if (applications.FindInt32("be:sub", &sub) != B_OK ||
@@ -146,8 +145,7 @@ void Inspect_BNodeInfo(BString& out, const BNodeInfo* info, long indent, const c
     AppendTextOrFailure(out, in, "GetType= ", status, text);
 }
 
-void Inspect_BAppFileInfo(BString& out, const BAppFileInfo* info, long indent,
-                          const char* prefix) {
+void Inspect_BAppFileInfo(BString& out, const BAppFileInfo* info, long indent, const char* prefix) {
     if (!BeginInspection(out, kAppFileInfoFrame, info, indent, prefix)) return;
     if (!AppendInitCheck(out, indent, info->InitCheck(), "InitCheck= failed, ")) return;
     const BString in = Indentation(indent + 1);
@@ -204,8 +202,7 @@ void Inspect_BMimeType(BString& out, const BMimeType* type, long indent, const c
     // One message for both: the extensions are read into what the attribute information left.
     BMessage message;
     status_t status = type->GetAttrInfo(&message);
-    AppendMessageOrFailure(out, indent, "GetAttrInfo: ", "GetAttrInfo: failed, ", status,
-                           message);
+    AppendMessageOrFailure(out, indent, "GetAttrInfo: ", "GetAttrInfo: failed, ", status, message);
     status = type->GetFileExtensions(&message);
     AppendMessageOrFailure(out, indent, "GetFileExtensions: ", "GetFileExtensions: failed, ",
                            status, message);

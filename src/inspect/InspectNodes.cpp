@@ -91,7 +91,9 @@ void Inspect_BStatable(BString& out, const BStatable* statable, long indent, con
     AppendValueOrFailure(out, indent, "GetSize= ", "GetSize: failed, ", status,
                          static_cast<long long>(size));
     const BString in = Indentation(indent + 1);
-    for (const KindRow& row : kKindRows) AppendBoolProperty(out, in, row.label, (statable->*row.is)());
+    for (const KindRow& row : kKindRows) {
+        AppendBoolProperty(out, in, row.label, (statable->*row.is)());
+    }
 }
 
 void Inspect_BNode(BString& out, BNode* node, long indent, const char* prefix) {
@@ -102,7 +104,9 @@ void Inspect_BNode(BString& out, BNode* node, long indent, const char* prefix) {
     out << in << "GetNextAttrName list:\n";
     // The end of the list, or a list that cannot be read, ends it without a word.
     char name[B_ATTR_NAME_LENGTH];
-    while (node->GetNextAttrName(name) == B_OK) out << in << g_pIndentation << "name= " << name << "\n";
+    while (node->GetNextAttrName(name) == B_OK) {
+        out << in << g_pIndentation << "name= " << name << "\n";
+    }
 }
 
 void Inspect_BEntryList(BString& out, BEntryList* list, long indent, const char* prefix) {
@@ -163,11 +167,10 @@ void Inspect_BFile(BString& out, const BFile* file, long indent, const char* pre
     AppendBoolProperty(out, in, "IsWritable= ", file->IsWritable());
 }
 
-void Inspect_BPositionIO(BString& out, const BPositionIO* stream, long indent,
-                         const char* prefix) {
+void Inspect_BPositionIO(BString& out, const BPositionIO* stream, long indent, const char* prefix) {
     if (!BeginInspection(out, kPositionIOFrame, stream, indent, prefix)) return;
-    AppendProperty(out, Indentation(indent + 1), "Position= ",
-                   static_cast<long long>(stream->Position()));
+    AppendProperty(out, Indentation(indent + 1),
+                   "Position= ", static_cast<long long>(stream->Position()));
 }
 
 WISP_TRACE_OBJECT_OVERLOAD(BStatable, Inspect_BStatable)

@@ -14,8 +14,7 @@ namespace wisp {
 // Every storage-kit inspector: a NULL object gives "The T was NULL\n" alone, at the start of
 // the line, with no header.
 constexpr Frame StorageFrame(const char* typeName) {
-    return Frame{typeName, HeaderKind::kObject, NullLine::kPlain,
-                 Discipline::kTestFirstUnindented};
+    return Frame{typeName, HeaderKind::kObject, NullLine::kPlain, Discipline::kTestFirstUnindented};
 }
 
 // Goes on with a line whose label is already written: "failed, " and the status description.
@@ -25,8 +24,7 @@ inline void AppendFailureAfterLabel(BString& out, status_t status) {
 
 // "InitCheck= B_OK\n" one level below the header, or the status line with failureLabel
 // ("InitCheck= " or "InitCheck= failed, "). True when the check passed.
-inline bool AppendInitCheck(BString& out, long indent, status_t status,
-                            const char* failureLabel) {
+inline bool AppendInitCheck(BString& out, long indent, status_t status, const char* failureLabel) {
     if (status == B_OK) {
         out << Indentation(indent + 1) << "InitCheck= B_OK\n";
         return true;

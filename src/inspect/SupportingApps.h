@@ -11,8 +11,7 @@ namespace wisp {
 // The lines of the message's "applications": the first be:sub ones as "Full support: ", the
 // be:super ones after them as "Supertype support: ", each line at indentation. Without both
 // counts one line "bad BMessage returned."; a missing text "bad BMessage format.".
-void AppendSupportingApps(BString& out, const BMessage& applications,
-                          const BString& indentation);
+void AppendSupportingApps(BString& out, const BMessage& applications, const BString& indentation);
 
 }  // namespace wisp
 
