@@ -25,7 +25,6 @@
 #include <atomic>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -58,15 +57,27 @@ std::string Ptr(const void* pointer) {
 std::string MaskLocals(const std::string& text, const std::vector<const void*>& known) {
     std::set<std::string> keep;
     for (const void* pointer : known) keep.insert(Ptr(pointer));
-    static const std::regex kAddress("ptr=(0x[0-9a-f]+|0000000000)\\]");
     std::string masked;
-    auto from = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), kAddress), end; it != end; ++it) {
-        masked.append(from, (*it)[0].first);
-        masked += keep.count((*it)[1].str()) ? (*it)[0].str() : std::string("ptr=LOCAL]");
-        from = (*it)[0].second;
+    size_t from = 0;
+    for (size_t at; (at = text.find("ptr=", from)) != std::string::npos;) {
+        const size_t start = at + 4;
+        const size_t end = text.find(']', start);
+        if (end == std::string::npos) break;
+        const std::string address = text.substr(start, end - start);
+        masked += text.substr(from, start - from);
+        masked += keep.count(address) ? address : std::string("LOCAL");
+        from = end;
     }
-    masked.append(from, text.cend());
+    return masked + text.substr(from);
+}
+
+// The text with the number of every "label" line replaced by "N".
+std::string MaskNumber(const std::string& text, const std::string& label) {
+    std::string masked = text;
+    for (size_t at = 0; (at = masked.find(label, at)) != std::string::npos;) {
+        at += label.size();
+        masked.replace(at, masked.find('\n', at) - at, "N");
+    }
     return masked;
 }
 
@@ -412,11 +423,9 @@ TEST_F(DirectoryInspectTest, DirectoryRemovedBeforeCountingGivesAStatusLine) {
 }
 
 TEST_F(DirectoryInspectTest, DirectoryRemovedWhileCountedNeverBreaksTheDump) {
-    const std::regex kShape(
-        "\\[BDirectory object, ptr=0x[0-9a-f]+\\]\n  \\|  InitCheck= B_OK\n"
-        "  \\|  CountEntries= ([0-9]|[1-3][0-9]|40|failed, \\(-2147459069 or 0x80006003\\) "
-        "B_ENTRY_NOT_FOUND, No such file or directory)\n"
-        "  \\|  IsRootDirectory= False\n");
+    // Any count from 40 down to 0, or the directory gone.
+    std::set<std::string> counts = {"failed, " + kEntryNotFound};
+    for (int n = 0; n <= 40; n++) counts.insert(std::to_string(n) + "\n");
     for (int round = 0; round < 50; round++) {
         const std::string name = "busy" + std::to_string(round);
         MakeDir(name);
@@ -432,7 +441,16 @@ TEST_F(DirectoryInspectTest, DirectoryRemovedWhileCountedNeverBreaksTheDump) {
         BString out;
         Inspect_BDirectory(out, &directory, 0, "");
         remover.join();
-        ASSERT_TRUE(std::regex_match(Str(out), kShape)) << Str(out);
+        const std::string head = "[BDirectory object, ptr=" + Ptr(&directory) +
+                                 "]\n  |  InitCheck= B_OK\n  |  CountEntries= ";
+        const std::string tail = "  |  IsRootDirectory= False\n";
+        const std::string text = Str(out);
+        ASSERT_EQ(text.compare(0, head.size(), head), 0) << text;
+        ASSERT_GT(text.size(), head.size() + tail.size()) << text;
+        ASSERT_EQ(text.compare(text.size() - tail.size(), tail.size(), tail), 0) << text;
+        ASSERT_EQ(counts.count(text.substr(head.size(), text.size() - head.size() - tail.size())),
+                  1u)
+            << text;
     }
 }
 
@@ -1204,9 +1222,8 @@ TEST_F(StorageTraceTest, EntryNodeAndVolumeTracesCarryTheirDumps) {
         {"Inspecting a BFile:\n", [&](BString& o) { Inspect_BFile(o, &file, 0, "\n"); }, {&file}},
     };
     // The volume's free bytes may move between the trace and this dump.
-    const std::regex kFree("FreeBytes= [0-9]+\n");
     auto comparable = [&](const std::string& text, size_t i) {
-        return std::regex_replace(MaskLocals(text, expected[i].known), kFree, "FreeBytes= N\n");
+        return MaskNumber(MaskLocals(text, expected[i].known), "FreeBytes= ");
     };
     for (size_t i = 0; i < traces.size(); i++) {
         BString dump(expected[i].heading);
