@@ -14,6 +14,7 @@ constexpr WispEvent kObjectEvent = 1;
 void TraceStatusCodes();
 void TraceMessages();
 void TraceEnumerationsAndStructures();
+void TraceApplicationObjects();
 
 }  // namespace demo
 

@@ -91,6 +91,7 @@ void TraceObjects() {
     demo::TraceStatusCodes();
     demo::TraceMessages();
     demo::TraceEnumerationsAndStructures();
+    demo::TraceApplicationObjects();
 }
 
 }  // namespace
