@@ -10,5 +10,6 @@
 #include <wisp/Placeholders.h>
 #include <wisp/ApplicationKit.h>
 #include <wisp/Enums.h>
+#include <wisp/InterfaceKit.h>
 
 #endif  // WISP_H
