@@ -15,6 +15,7 @@ void TraceStatusCodes();
 void TraceMessages();
 void TraceEnumerationsAndStructures();
 void TraceApplicationObjects();
+void TraceInterfaceObjects();
 
 }  // namespace demo
 

@@ -92,6 +92,7 @@ void TraceObjects() {
     demo::TraceMessages();
     demo::TraceEnumerationsAndStructures();
     demo::TraceApplicationObjects();
+    demo::TraceInterfaceObjects();
 }
 
 }  // namespace
