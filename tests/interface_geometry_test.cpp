@@ -91,6 +91,18 @@ TEST(InspectRectTest, ValidityAndDerivedSizes) {
          "  |  IntegerWidth= 0\n"
          "  |  Height= 0.25\n"
          "  |  IntegerHeight= 1\n"},
+        // The float difference rounds onto a whole number (3 and 5); the integer sizes take
+        // the difference in double precision, which is just above it.
+        {BRect(-0.0000001f, -0.0000001f, 3, 5),
+         "  |  Left= -0.00\n"
+         "  |  Top= -0.00\n"
+         "  |  Right= 3.00\n"
+         "  |  Bottom= 5.00\n"
+         "  |  IsValid= True\n"
+         "  |  Width= 3.00\n"
+         "  |  IntegerWidth= 4\n"
+         "  |  Height= 5.00\n"
+         "  |  IntegerHeight= 6\n"},
     };
     for (const Case& c : cases) {
         BRect rect = c.rect;

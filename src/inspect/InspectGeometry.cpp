@@ -27,10 +27,12 @@ constexpr Frame kRegionFrame{"BRegion", HeaderKind::kObject, NullLine::kFullStop
 constexpr Frame kBitmapFrame{"BBitmap", HeaderKind::kObject, NullLine::kFullStop,
                              Discipline::kTestFirst};
 
-// ceil(extent) as a signed 32-bit integer. C++ leaves the conversion of NaN and of values
-// outside the range undefined; they give INT32_MIN, as the processor's own conversion does.
-int32 IntegerExtent(float extent) {
-    double rounded = ceil(static_cast<double>(extent));
+// ceil(high - low) as a signed 32-bit integer, the difference taken in double precision: a
+// float difference can round down onto a whole number (3 - -1e-7 is 3.0f) and lose the pixel
+// that the rounding up should count. C++ leaves the conversion of NaN and of values outside
+// the range undefined; they give INT32_MIN, as the processor's own conversion does.
+int32 IntegerExtent(float low, float high) {
+    double rounded = ceil(static_cast<double>(high) - static_cast<double>(low));
     if (!(rounded >= std::numeric_limits<int32>::min() &&
           rounded <= std::numeric_limits<int32>::max()))
         return std::numeric_limits<int32>::min();
@@ -61,9 +63,9 @@ void Inspect_BRect(BString& out, BRect* rect, long indent, const char* prefix) {
     wisp::AppendBoolProperty(out, in,
                              "IsValid= ", rect->right >= rect->left && rect->bottom >= rect->top);
     wisp::AppendProperty(out, in, "Width= ", width);
-    wisp::AppendProperty(out, in, "IntegerWidth= ", IntegerExtent(width));
+    wisp::AppendProperty(out, in, "IntegerWidth= ", IntegerExtent(rect->left, rect->right));
     wisp::AppendProperty(out, in, "Height= ", height);
-    wisp::AppendProperty(out, in, "IntegerHeight= ", IntegerExtent(height));
+    wisp::AppendProperty(out, in, "IntegerHeight= ", IntegerExtent(rect->top, rect->bottom));
 }
 
 void Inspect_BPolygon(BString& out, BPolygon* polygon, long indent, const char* prefix) {
