@@ -79,17 +79,15 @@ std::string Num(long long value) { return std::to_string(value); }
 // that the comparison shows it.
 std::string MaskLocals(std::string text, std::initializer_list<const char*> labels) {
     for (const char* label : labels) {
-        for (size_t at = text.find(label); at != std::string::npos;
-             at = text.find(label, at + 1)) {
+        for (size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
             const size_t start = at + strlen(label);
             const size_t end = text.find(']', start);
             if (end == std::string::npos) continue;
             const std::string address = text.substr(start, end - start);
-            const bool wellFormed = address.size() >= 10 && address.size() <= 18 &&
-                                    address.compare(0, 2, "0x") == 0 &&
-                                    address.find_first_not_of("0123456789abcdef", 2) ==
-                                        std::string::npos &&
-                                    address.find_first_not_of("0x") != std::string::npos;
+            const bool wellFormed =
+                address.size() >= 10 && address.size() <= 18 && address.compare(0, 2, "0x") == 0 &&
+                address.find_first_not_of("0123456789abcdef", 2) == std::string::npos &&
+                address.find_first_not_of("0x") != std::string::npos;
             if (wellFormed) text.replace(start, end - start, "<local>");
         }
     }
@@ -97,12 +95,9 @@ std::string MaskLocals(std::string text, std::initializer_list<const char*> labe
 }
 
 const std::initializer_list<const char*> kLocalLabels = {
-    "GetSupportedSuites: [BMessage object, ptr=",
-    "GetAppInfo: [app_info struct, ptr=",
-    "GetActiveAppInfo: [app_info struct, ptr=",
-    "ref: [entry_ref struct, ptr=",
-    "GetRecentDocuments: [BMessage object, ptr=",
-    "GetRecentFolders: [BMessage object, ptr=",
+    "GetSupportedSuites: [BMessage object, ptr=", "GetAppInfo: [app_info struct, ptr=",
+    "GetActiveAppInfo: [app_info struct, ptr=",   "ref: [entry_ref struct, ptr=",
+    "GetRecentDocuments: [BMessage object, ptr=", "GetRecentFolders: [BMessage object, ptr=",
 };
 
 // The dump of an inspector, with the addresses of its local objects masked.
@@ -266,8 +261,9 @@ TEST(InspectHandlerTest, FailedSuitesQueryStandsAtTheHeadersLevel) {
         Text({
             Header(1, "", "BHandler", &handler),
             Line(2, "Name= NULL"),
-            Line(1, "GetSupportedSuites: failed, (-2147475453 or 0x80002003) B_BAD_HANDLER, "
-                    "Bad handler"),
+            Line(1,
+                 "GetSupportedSuites: failed, (-2147475453 or 0x80002003) B_BAD_HANDLER, "
+                 "Bad handler"),
         }),
         Dump(Inspect_BHandler, static_cast<BHandler*>(&handler), 1));
 }
@@ -312,16 +308,13 @@ TEST(InspectLooperTest, LockedByTheCallerShowsItsHandlersLocksTeamAndThread) {
     BHandler handler("helper");
     looper->AddHandler(&handler);
     ASSERT_TRUE(looper->Lock());
-    EXPECT_SAME_TEXT(Text({
-                         Header(1, "Looper: ", "BLooper", looper),
-                         Line(2, "CountHandlers= 2"),
-                         Line(2, "CountLocks= 2"),
-                         Line(2, "CountLockRequests= 1"),
-                         Line(2, "IsLocked= True"),
-                         Line(2, "Team= " + Num(getpid())),
-                         Line(2, "Thread= -1"),  // not running yet
-                     }),
-                     Dump(Inspect_BLooper, looper, 1, "Looper: "));
+    EXPECT_SAME_TEXT(
+        Text({
+            Header(1, "Looper: ", "BLooper", looper), Line(2, "CountHandlers= 2"),
+            Line(2, "CountLocks= 2"), Line(2, "CountLockRequests= 1"), Line(2, "IsLocked= True"),
+            Line(2, "Team= " + Num(getpid())), Line(2, "Thread= -1"),  // not running yet
+        }),
+        Dump(Inspect_BLooper, looper, 1, "Looper: "));
     looper->Unlock();
     looper->RemoveHandler(&handler);
     looper->Quit();
@@ -447,7 +440,8 @@ TEST(InspectClipboardTest, WithoutTheLockOnlyTheClipboardLockLine) {
         Line(1, "The BClipboard must be locked before Wisp can continue!"),
     });
     EXPECT_SAME_TEXT(expected, Dump(Inspect_BClipboard, &clipboard, 0, "Clip: "));
-    LockHolder other([&clipboard] { return clipboard.Lock(); }, [&clipboard] { clipboard.Unlock(); });
+    LockHolder other([&clipboard] { return clipboard.Lock(); },
+                     [&clipboard] { clipboard.Unlock(); });
     ASSERT_TRUE(other.Locked());
     EXPECT_SAME_TEXT(expected, Dump(Inspect_BClipboard, &clipboard, 0, "Clip: "));
 }
@@ -461,8 +455,9 @@ TEST(InspectMessageFilterTest, FilterWithoutLooperAndItsDeliveryAndSource) {
                          Line(2, "Command= 1885957735"),
                          Line(2, "FiltersAnyCommand= False"),
                          Line(2, "Looper: Name= NULL"),
-                         Line(2, "MessageDelivery: [message_delivery enum, 0x00000001] "
-                                 "B_DROPPED_DELIVERY"),
+                         Line(2,
+                              "MessageDelivery: [message_delivery enum, 0x00000001] "
+                              "B_DROPPED_DELIVERY"),
                          Line(2, "MessageSource: [message_source enum, 0x00000002] B_LOCAL_SOURCE"),
                      }),
                      Dump(Inspect_BMessageFilter, &filter, 1));
@@ -477,8 +472,9 @@ TEST(InspectMessageFilterTest, AnyCommandFilterOfALooperNamesTheLooper) {
                          Line(1, "Command= 0"),
                          Line(1, "FiltersAnyCommand= True"),
                          Line(1, "Looper: Name= filtered"),
-                         Line(1, "MessageDelivery: [message_delivery enum, 0000000000] "
-                                 "B_ANY_DELIVERY"),
+                         Line(1,
+                              "MessageDelivery: [message_delivery enum, 0000000000] "
+                              "B_ANY_DELIVERY"),
                          Line(1, "MessageSource: [message_source enum, 0000000000] B_ANY_SOURCE"),
                      }),
                      Dump(Inspect_BMessageFilter, filter));
@@ -642,13 +638,12 @@ TEST(InspectFlattenableTest, SizeFixednessAndTypeCodeAsNumbers) {
     BPropertyInfo info(properties);
     const ssize_t size = info.FlattenedSize();
     ASSERT_GT(size, 0);
-    EXPECT_SAME_TEXT(Text({
-                         Header(0, "", "BFlattenable", &info),
-                         Line(1, "FlattenedSize= " + Num(size)),
-                         Line(1, "IsFixedSize= 0"),
-                         Line(1, "TypeCode= 1396921412"),  // 'SCTD'
-                     }),
-                     Dump(Inspect_BFlattenable, static_cast<BFlattenable*>(&info)));
+    EXPECT_SAME_TEXT(
+        Text({
+            Header(0, "", "BFlattenable", &info), Line(1, "FlattenedSize= " + Num(size)),
+            Line(1, "IsFixedSize= 0"), Line(1, "TypeCode= 1396921412"),  // 'SCTD'
+        }),
+        Dump(Inspect_BFlattenable, static_cast<BFlattenable*>(&info)));
 }
 
 TEST(InspectPropertyInfoTest, HeaderAlone) {
@@ -670,8 +665,9 @@ TEST(InspectRosterTest, ActiveAppAndRecentDocumentsAndFolders) {
     EXPECT_SAME_TEXT(
         Text({
             Header(1, "", "BRoster", &roster),
-            Line(2, "GetActivateAppInfo: failed, (-1 or 0xffffffff) B_ERROR, General system "
-                    "error"),
+            Line(2,
+                 "GetActivateAppInfo: failed, (-1 or 0xffffffff) B_ERROR, General system "
+                 "error"),
             Line(2, "GetRecentDocuments: [BMessage object, ptr=<local>]"),
             MessageHeader(3, ""),
             Line(2, "GetRecentFolders: [BMessage object, ptr=<local>]"),

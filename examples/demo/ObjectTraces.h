@@ -14,6 +14,8 @@ constexpr WispEvent kObjectEvent = 1;
 void TraceStatusCodes();
 void TraceMessages();
 void TraceEnumerationsAndStructures();
+void TraceApplicationObjects();
+void TraceInterfaceObjects();
 
 }  // namespace demo
 

@@ -51,23 +51,19 @@ void Inspect_BInvoker(BString& out, BInvoker* invoker, long indent, const char* 
 // CountHandlers=, CountLocks=, CountLockRequests=, IsLocked=, Team=, Thread=.
 void Inspect_BLooper(BString& out, BLooper* looper, long indent, const char* prefix);
 // The app_info of GetAppInfo, IsLaunching=, IsCursorHidden=, CountWindows=.
-void Inspect_BApplication(BString& out, BApplication* application, long indent,
-                          const char* prefix);
+void Inspect_BApplication(BString& out, BApplication* application, long indent, const char* prefix);
 // The data message (dumped), LocalCount=, SystemCount=, IsLocked=, Name=.
 void Inspect_BClipboard(BString& out, BClipboard* clipboard, long indent, const char* prefix);
 // Command=, FiltersAnyCommand=, the looper's name, the delivery and the source.
-void Inspect_BMessageFilter(BString& out, BMessageFilter* filter, long indent,
-                            const char* prefix);
+void Inspect_BMessageFilter(BString& out, BMessageFilter* filter, long indent, const char* prefix);
 // CountMessages=, IsEmpty= (1 or 0).
 void Inspect_BMessageQueue(BString& out, BMessageQueue* queue, long indent, const char* prefix);
 // InitCheck= (a failure ends the dump), then GetInfo: interval and count.
-void Inspect_BMessageRunner(BString& out, BMessageRunner* runner, long indent,
-                            const char* prefix);
+void Inspect_BMessageRunner(BString& out, BMessageRunner* runner, long indent, const char* prefix);
 // IsValid=, the names of the target handler and looper, IsTargetLocal=, Team=.
 void Inspect_BMessenger(BString& out, BMessenger* messenger, long indent, const char* prefix);
 // FlattenedSize=, IsFixedSize= (1 or 0), TypeCode= (the number).
-void Inspect_BFlattenable(BString& out, BFlattenable* flattenable, long indent,
-                          const char* prefix);
+void Inspect_BFlattenable(BString& out, BFlattenable* flattenable, long indent, const char* prefix);
 // The active application's app_info, then the recent documents and folders (one message).
 void Inspect_BRoster(BString& out, BRoster* roster, long indent, const char* prefix);
 // The header alone.

@@ -22,8 +22,8 @@ void Inspect_BFlattenable(BString& out, BFlattenable* flattenable, long indent,
                           const char* prefix) {
     if (!wisp::BeginInspection(out, kFlattenableFrame, flattenable, indent, prefix)) return;
     const BString in = wisp::Indentation(indent + 1);
-    wisp::AppendProperty(out, in, "FlattenedSize= ",
-                         static_cast<long>(flattenable->FlattenedSize()));
+    wisp::AppendProperty(out, in,
+                         "FlattenedSize= ", static_cast<long>(flattenable->FlattenedSize()));
     wisp::AppendProperty(out, in, "IsFixedSize= ", static_cast<int>(flattenable->IsFixedSize()));
     // The number, not the type code's name.
     wisp::AppendProperty(out, in, "TypeCode= ", flattenable->TypeCode());

@@ -49,8 +49,7 @@ void Inspect_BInvoker(BString& out, BInvoker* invoker, long indent, const char* 
         << (timeout == B_INFINITE_TIMEOUT ? ", B_INFINITE_TIMEOUT\n" : g_pNewline);
 }
 
-void Inspect_BMessageFilter(BString& out, BMessageFilter* filter, long indent,
-                            const char* prefix) {
+void Inspect_BMessageFilter(BString& out, BMessageFilter* filter, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kFilterFrame, filter, indent, prefix)) return;
     const long level = indent + 1;
     const BString in = wisp::Indentation(level);
@@ -69,8 +68,7 @@ void Inspect_BMessageQueue(BString& out, BMessageQueue* queue, long indent, cons
 }
 
 // Both lines go on with a status description at level 0, on the line of their label.
-void Inspect_BMessageRunner(BString& out, BMessageRunner* runner, long indent,
-                            const char* prefix) {
+void Inspect_BMessageRunner(BString& out, BMessageRunner* runner, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kRunnerFrame, runner, indent, prefix)) return;
     const BString in = wisp::Indentation(indent + 1);
     const status_t initStatus = runner->InitCheck();
@@ -88,8 +86,8 @@ void Inspect_BMessageRunner(BString& out, BMessageRunner* runner, long indent,
         GetStatusTDescription(out, infoStatus, 0, "failed, ");
         return;
     }
-    out << "interval= " << static_cast<long long>(interval) << ", count= "
-        << static_cast<long>(count) << g_pNewline;
+    out << "interval= " << static_cast<long long>(interval)
+        << ", count= " << static_cast<long>(count) << g_pNewline;
 }
 
 void Inspect_BMessenger(BString& out, BMessenger* messenger, long indent, const char* prefix) {
@@ -98,8 +96,8 @@ void Inspect_BMessenger(BString& out, BMessenger* messenger, long indent, const 
     wisp::AppendBoolProperty(out, in, "IsValid= ", messenger->IsValid());
     BLooper* looper = nullptr;
     const BHandler* handler = messenger->Target(&looper);
-    out << in << "Target: BHandler= " << NameOrNull(handler) << ", BLooper= "
-        << NameOrNull(looper) << g_pNewline;
+    out << in << "Target: BHandler= " << NameOrNull(handler) << ", BLooper= " << NameOrNull(looper)
+        << g_pNewline;
     wisp::AppendBoolProperty(out, in, "IsTargetLocal= ", messenger->IsTargetLocal());
     wisp::AppendProperty(out, in, "Team= ", messenger->Team());
 }
