@@ -50,7 +50,7 @@ constexpr KindRow kKindRows[] = {
 
 // The entry count of a directory or list. CountEntries() gives an error status in place of
 // the count (a directory removed meanwhile): that is written as the failure it is, not as a
-// count of some two thousand million entries.
+// negative number of entries.
 void AppendEntryCount(BString& out, const BString& indentation, int32 count) {
     if (count >= 0) {
         AppendProperty(out, indentation, "CountEntries= ", static_cast<long>(count));
