@@ -1,4 +1,5 @@
 // The shared text shapes of the inspectors, hex output and the placeholder inspectors.
+#include <AppDefs.h>
 #include <Wisp.h>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,26 @@ TEST(GetHexStringTest, LongFormIsLow32BitsWithPrefixOnlyForNonZero) {
         EXPECT_STREQ(buffer, c.expected) << c.value;
         EXPECT_EQ(count, 10) << c.value;
     }
+}
+
+// A literal 0 fits both the long and the pointer form; it, and every other integer type, must
+// compile and take the long form.
+TEST(GetHexStringTest, IntegersOfEveryTypeTakeTheLongForm) {
+    char buffer[19];
+    GetHexString(buffer, 0);
+    EXPECT_STREQ(buffer, "0000000000");
+    GetHexString(buffer, 255);
+    EXPECT_STREQ(buffer, "0x000000ff");
+    GetHexString(buffer, static_cast<uint32>(0xFFFFFFFFu));
+    EXPECT_STREQ(buffer, "0xffffffff");
+    GetHexString(buffer, static_cast<int16>(-1));
+    EXPECT_STREQ(buffer, "0xffffffff");
+    GetHexString(buffer, static_cast<unsigned long long>(0x1234567890ULL));
+    EXPECT_STREQ(buffer, "0x34567890");
+    GetHexString(buffer, 'BOOL');
+    EXPECT_STREQ(buffer, "0x424f4f4c");
+    GetHexString(buffer, B_CONTROL_INVOKED);  // an enumerator
+    EXPECT_STREQ(buffer, "0x4349564b");
 }
 
 TEST(GetHexStringTest, PointerFormShowsTheWholeAddress) {
