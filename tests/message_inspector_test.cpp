@@ -17,6 +17,8 @@
 #include "support/TextDiff.h"
 #include "support/TraceReceiver.h"
 
+#include "../src/inspect/MessageBuffers.h"
+
 namespace {
 
 using wisp_test::ReceivedTrace;

@@ -20,14 +20,6 @@
 
 // ---- Messages ------------------------------------------------------------------------------
 
-// The name column of a message dump is filled with blanks to sl (14) characters, taken from
-// spaces.
-extern const char* const spaces;
-extern const long sl;
-// The line buffer of a message dump: every row is formatted here, then appended at once. One
-// per thread, so that dumps on different threads never share a line.
-extern thread_local char buf[1224];
-
 // Appends the dump of a message: its header line at level indent, one table row per item of
 // every field one level deeper, nested messages recursively (while indent is 9 or less), data
 // that does not fit its type as a hex dump. The header shows name (the field holding a nested

@@ -9,10 +9,12 @@
 #include <stdio.h>
 #include <string.h>
 #include <wisp/ApplicationKit.h>
+
 #include <wisp/Codes.h>
 #include <wisp/InspectUtility.h>
 
 #include "core/TraceObjectFrame.h"
+#include "inspect/MessageBuffers.h"
 #include "inspect/InspectText.h"
 
 const char* const spaces = "              ";
