@@ -65,7 +65,7 @@ void AppendNullLine(BString& out, long level, const char* typeName, NullLine for
 bool BeginInspection(BString& out, const Frame& frame, const void* object, long level,
                      const char* prefix);
 
-// Property lines; indentation is the text of the property level (Indentation(indent + 1)).
+// Property lines; indentation is the text of the property level (Indentation(PropertyLevel(indent))).
 // indentation, label, the text ("NULL" for a NULL text) and "\n".
 void AppendProperty(BString& out, const BString& indentation, const char* label,
                     const char* text);
