@@ -37,6 +37,12 @@ TEST(InspectPointTest, CoordinatesAndNull) {
                          "  |    |    |  X= 1.50\n"
                          "  |    |    |  Y= -20.00\n",
                      Dump(Inspect_BPoint, &point, 2, "Where: "));
+    // A header at a level below 0 has no indentation; its properties still stand one unit in.
+    EXPECT_SAME_TEXT("[BPoint object, ptr=" + PointerText(&point) +
+                         "]\n"
+                         "  |  X= 1.50\n"
+                         "  |  Y= -20.00\n",
+                     Dump(Inspect_BPoint, &point, -3));
     // No header for NULL: the NULL line stands at the caller's level.
     EXPECT_SAME_TEXT("  |  The BPoint was NULL.\n",
                      Dump<BPoint>(Inspect_BPoint, nullptr, 1, "Where: "));
@@ -91,6 +97,18 @@ TEST(InspectRectTest, ValidityAndDerivedSizes) {
          "  |  IntegerWidth= 0\n"
          "  |  Height= 0.25\n"
          "  |  IntegerHeight= 1\n"},
+        // The float difference rounds onto a whole number (3 and 5); the integer sizes take
+        // the difference in double precision, which is just above it.
+        {BRect(-0.0000001f, -0.0000001f, 3, 5),
+         "  |  Left= -0.00\n"
+         "  |  Top= -0.00\n"
+         "  |  Right= 3.00\n"
+         "  |  Bottom= 5.00\n"
+         "  |  IsValid= True\n"
+         "  |  Width= 3.00\n"
+         "  |  IntegerWidth= 4\n"
+         "  |  Height= 5.00\n"
+         "  |  IntegerHeight= 6\n"},
     };
     for (const Case& c : cases) {
         BRect rect = c.rect;

@@ -91,6 +91,9 @@ void TraceObjects() {
     demo::TraceStatusCodes();
     demo::TraceMessages();
     demo::TraceEnumerationsAndStructures();
+    demo::TraceApplicationObjects();
+    demo::TraceInterfaceObjects();
+    demo::TraceStorageObjects();
 }
 
 }  // namespace

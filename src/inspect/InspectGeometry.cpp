@@ -27,10 +27,12 @@ constexpr Frame kRegionFrame{"BRegion", HeaderKind::kObject, NullLine::kFullStop
 constexpr Frame kBitmapFrame{"BBitmap", HeaderKind::kObject, NullLine::kFullStop,
                              Discipline::kTestFirst};
 
-// ceil(extent) as a signed 32-bit integer. C++ leaves the conversion of NaN and of values
-// outside the range undefined; they give INT32_MIN, as the processor's own conversion does.
-int32 IntegerExtent(float extent) {
-    double rounded = ceil(static_cast<double>(extent));
+// ceil(high - low) as a signed 32-bit integer, the difference taken in double precision: a
+// float difference can round down onto a whole number (3 - -1e-7 is 3.0f) and lose the pixel
+// that the rounding up should count. C++ leaves the conversion of NaN and of values outside
+// the range undefined; they give INT32_MIN, as the processor's own conversion does.
+int32 IntegerExtent(float low, float high) {
+    double rounded = ceil(static_cast<double>(high) - static_cast<double>(low));
     if (!(rounded >= std::numeric_limits<int32>::min() &&
           rounded <= std::numeric_limits<int32>::max()))
         return std::numeric_limits<int32>::min();
@@ -44,14 +46,14 @@ constexpr size_t kRegionLineSize = 512;
 
 void Inspect_BPoint(BString& out, BPoint* point, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kPointFrame, point, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "X= ", point->x);
     wisp::AppendProperty(out, in, "Y= ", point->y);
 }
 
 void Inspect_BRect(BString& out, BRect* rect, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kRectFrame, rect, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     const float width = rect->right - rect->left;
     const float height = rect->bottom - rect->top;
     wisp::AppendProperty(out, in, "Left= ", rect->left);
@@ -61,14 +63,14 @@ void Inspect_BRect(BString& out, BRect* rect, long indent, const char* prefix) {
     wisp::AppendBoolProperty(out, in,
                              "IsValid= ", rect->right >= rect->left && rect->bottom >= rect->top);
     wisp::AppendProperty(out, in, "Width= ", width);
-    wisp::AppendProperty(out, in, "IntegerWidth= ", IntegerExtent(width));
+    wisp::AppendProperty(out, in, "IntegerWidth= ", IntegerExtent(rect->left, rect->right));
     wisp::AppendProperty(out, in, "Height= ", height);
-    wisp::AppendProperty(out, in, "IntegerHeight= ", IntegerExtent(height));
+    wisp::AppendProperty(out, in, "IntegerHeight= ", IntegerExtent(rect->top, rect->bottom));
 }
 
 void Inspect_BPolygon(BString& out, BPolygon* polygon, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kPolygonFrame, polygon, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "CountPoints= ", polygon->CountPoints());
     BRect frame = polygon->Frame();
     Inspect_BRect(out, &frame, indent + 1, "Frame: ");
@@ -76,7 +78,7 @@ void Inspect_BPolygon(BString& out, BPolygon* polygon, long indent, const char* 
 
 void Inspect_BRegion(BString& out, BRegion* region, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kRegionFrame, region, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     BRect frame = region->Frame();
     Inspect_BRect(out, &frame, indent + 1, "Frame: ");
     const int32 count = region->CountRects();
@@ -96,7 +98,7 @@ void Inspect_BRegion(BString& out, BRegion* region, long indent, const char* pre
 
 void Inspect_BBitmap(BString& out, BBitmap* bitmap, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kBitmapFrame, bitmap, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     // Every accessor is read, also for an invalid bitmap; the pixels are never shown.
     wisp::AppendProperty(out, in, "BitsLength= ", bitmap->BitsLength());
     BRect bounds = bitmap->Bounds();
