@@ -277,25 +277,27 @@ TEST_F(InspectScreenTest, FailingDeviceInfoAndModeAreReportedAndTheDumpGoesOn) {
     ScreenDriver::SetDeviceInfoError(B_UNSUPPORTED);
     ScreenDriver::SetModeError(B_ERROR);
     BScreen screen;
-    EXPECT_SAME_TEXT(Header("BScreen", &screen, "\n") + kScreenTop +
-                         "  |  GetDeviceInfo: failed, (-2147459058 or 0x8000600e) "
-                         "B_UNSUPPORTED, Operation not supported\n"
-                         "  |  GetMode: failed, (-1 or 0xffffffff) B_ERROR, General system error\n" +
-                         kIdAndDesktop +
-                         "  |  DPMSState= (1), B_DPMS_ON\n"
-                         "  |  DPMSCapabilites= (15), B_DPMS_ON, B_DPMS_STAND_BY, "
-                         "B_DPMS_SUSPEND, B_DPMS_OFF \n",
-                     ScreenDump(&screen));
+    EXPECT_SAME_TEXT(
+        Header("BScreen", &screen, "\n") + kScreenTop +
+            "  |  GetDeviceInfo: failed, (-2147459058 or 0x8000600e) "
+            "B_UNSUPPORTED, Operation not supported\n"
+            "  |  GetMode: failed, (-1 or 0xffffffff) B_ERROR, General system error\n" +
+            kIdAndDesktop +
+            "  |  DPMSState= (1), B_DPMS_ON\n"
+            "  |  DPMSCapabilites= (15), B_DPMS_ON, B_DPMS_STAND_BY, "
+            "B_DPMS_SUSPEND, B_DPMS_OFF \n",
+        ScreenDump(&screen));
 }
 
 TEST_F(InspectScreenTest, InvalidScreenStopsAfterItsLine) {
     BScreen other(screen_id{1});
-    EXPECT_SAME_TEXT("  |  " + Header("BScreen", &other, "Screen: ") +
-                         "  |    |  IsValid: false.\n",
-                     Dump(Inspect_BScreen, &other, 1, "Screen: "));
-    EXPECT_SAME_TEXT("  |  Screen: [BScreen object, ptr=0000000000]\n"
-                     "  |    |  The BScreen was NULL.\n",
-                     Dump<BScreen>(Inspect_BScreen, nullptr, 1, "Screen: "));
+    EXPECT_SAME_TEXT(
+        "  |  " + Header("BScreen", &other, "Screen: ") + "  |    |  IsValid: false.\n",
+        Dump(Inspect_BScreen, &other, 1, "Screen: "));
+    EXPECT_SAME_TEXT(
+        "  |  Screen: [BScreen object, ptr=0000000000]\n"
+        "  |    |  The BScreen was NULL.\n",
+        Dump<BScreen>(Inspect_BScreen, nullptr, 1, "Screen: "));
 }
 
 TEST_F(InspectScreenTest, ModeAndDesktopThatTheApplicationSet) {
@@ -356,10 +358,13 @@ TEST(ContainerTraceTest, HeadingsAndInspectors) {
     std::vector<wisp_test::ReceivedTrace> traces = viewer.ReceiveAll();
     ASSERT_EQ(traces.size(), expected.size());
     // The screen's rectangle and structures are the inspector's own copies.
-    auto objects = {static_cast<const void*>(&box), static_cast<const void*>(&scroller),
+    auto objects = {static_cast<const void*>(&box),
+                    static_cast<const void*>(&scroller),
                     static_cast<const void*>(scroller.ScrollBar(B_HORIZONTAL)),
-                    static_cast<const void*>(&dragger), static_cast<const void*>(&shelf),
-                    static_cast<const void*>(&screen), static_cast<const void*>(nullptr)};
+                    static_cast<const void*>(&dragger),
+                    static_cast<const void*>(&shelf),
+                    static_cast<const void*>(&screen),
+                    static_cast<const void*>(nullptr)};
     for (size_t i = 0; i < traces.size(); i++) {
         EXPECT_SAME_TEXT(MaskLocalPointers(expected[i], objects),
                          MaskLocalPointers(traces[i].details, objects))

@@ -98,10 +98,11 @@ TEST(InspectCheckBoxTest, HeaderLineIsTheWholeDump) {
 
 TEST(InspectColorControlTest, LayoutStandsOneLevelDeeperThanCellSize) {
     BColorControl control(BPoint(5, 5), B_CELLS_16x16, 4.5f, "colours");
-    EXPECT_SAME_TEXT(Header("BColorControl", &control) +
-                         "  |  CellSize= 4.50\n"
-                         "  |    |  Layout: [color_control_layout enum, 0x00000010] B_CELLS_16x16\n",
-                     Dump(Inspect_BColorControl, &control));
+    EXPECT_SAME_TEXT(
+        Header("BColorControl", &control) +
+            "  |  CellSize= 4.50\n"
+            "  |    |  Layout: [color_control_layout enum, 0x00000010] B_CELLS_16x16\n",
+        Dump(Inspect_BColorControl, &control));
     EXPECT_SAME_TEXT("The BColorControl was NULL.\n",
                      Dump<BColorControl>(Inspect_BColorControl, nullptr));
 }
@@ -132,30 +133,30 @@ TEST(InspectSliderTest, WithoutModificationMessageOrLabels) {
     slider.SetValue(25);
     // Under the label's line (11 + 2): the thumb's overhang, then the bar, 6 high, between
     // half-thumb insets; the thumb 12 long, centred at a quarter of the bar.
-    EXPECT_SAME_TEXT(Header("BSlider", &slider, "\n") +
-                         RectLines("BarFrame: ", 6, 17, 194, 22) +
-                         RectLines("HashMarksFrame: ", 6, 13, 194, 26) +
-                         RectLines("ThumbFrame: ", 47, 13, 58, 26) +
-                         "  |  BarColor: [rgb_color struct, ptr=LOCAL]\n"
-                         "  |    |  red= 160\n"
-                         "  |    |  green= 160\n"
-                         "  |    |  blue= 160\n"
-                         "  |    |  alpha= 255\n"
-                         "  |  BarThickness= 6.00\n"
-                         "  |  HashMarks: [hash_mark_location enum, 0000000000] B_HASH_MARKS_NONE\n"
-                         "  |  HashMarkCount= 0\n"
-                         "  |  KeyIncrementValue= 1\n"
-                         "  |  MinLimitLabel= NULL\n"
-                         "  |  MaxLimitLabel= NULL\n"
-                         "  |  ModificationMessage: [BMessage object, ptr=0000000000]\n"
-                         "  |    |  The BMessage was NULL\n"
-                         "  |  Orientation: [orientation enum, 0000000000] B_HORIZONTAL\n"
-                         "  |  Position= 0.25\n"
-                         "  |  SnoozeAmount= 20000\n"
-                         "  |  Value= 25\n"
-                         "  |  UpdateText= NULL\n"
-                         "  |  FillColor= False\n",
-                     MaskLocalPointers(Dump(Inspect_BSlider, &slider, 0, "\n"), {&slider, nullptr}));
+    EXPECT_SAME_TEXT(
+        Header("BSlider", &slider, "\n") + RectLines("BarFrame: ", 6, 17, 194, 22) +
+            RectLines("HashMarksFrame: ", 6, 13, 194, 26) +
+            RectLines("ThumbFrame: ", 47, 13, 58, 26) +
+            "  |  BarColor: [rgb_color struct, ptr=LOCAL]\n"
+            "  |    |  red= 160\n"
+            "  |    |  green= 160\n"
+            "  |    |  blue= 160\n"
+            "  |    |  alpha= 255\n"
+            "  |  BarThickness= 6.00\n"
+            "  |  HashMarks: [hash_mark_location enum, 0000000000] B_HASH_MARKS_NONE\n"
+            "  |  HashMarkCount= 0\n"
+            "  |  KeyIncrementValue= 1\n"
+            "  |  MinLimitLabel= NULL\n"
+            "  |  MaxLimitLabel= NULL\n"
+            "  |  ModificationMessage: [BMessage object, ptr=0000000000]\n"
+            "  |    |  The BMessage was NULL\n"
+            "  |  Orientation: [orientation enum, 0000000000] B_HORIZONTAL\n"
+            "  |  Position= 0.25\n"
+            "  |  SnoozeAmount= 20000\n"
+            "  |  Value= 25\n"
+            "  |  UpdateText= NULL\n"
+            "  |  FillColor= False\n",
+        MaskLocalPointers(Dump(Inspect_BSlider, &slider, 0, "\n"), {&slider, nullptr}));
 }
 
 // A vertical slider with everything set: labels, hash marks on both sides, a fill colour and
@@ -202,8 +203,7 @@ TEST(InspectSliderTest, VerticalWithModificationMessageAndLabels) {
                          "  |  Value= 50\n"
                          "  |  UpdateText= NULL\n"
                          "  |  FillColor= True\n",
-                     MaskLocalPointers(Dump(Inspect_BSlider, &slider),
-                                       {&slider, modification}));
+                     MaskLocalPointers(Dump(Inspect_BSlider, &slider), {&slider, modification}));
 }
 
 TEST(InspectSliderTest, NullIsTheNullLineAlone) {
@@ -240,9 +240,10 @@ TEST(InspectScrollBarTest, WithoutTargetAndNull) {
                          "  |  Value= -10.00\n",
                      Dump(Inspect_BScrollBar, &bar));
     // Header first: the header with the pointer of 0, then the NULL line one level deeper.
-    EXPECT_SAME_TEXT("  |  Bar: [BScrollBar object, ptr=0000000000]\n"
-                     "  |    |  The BScrollBar was NULL.\n",
-                     Dump<BScrollBar>(Inspect_BScrollBar, nullptr, 1, "Bar: "));
+    EXPECT_SAME_TEXT(
+        "  |  Bar: [BScrollBar object, ptr=0000000000]\n"
+        "  |    |  The BScrollBar was NULL.\n",
+        Dump<BScrollBar>(Inspect_BScrollBar, nullptr, 1, "Bar: "));
 }
 
 TEST(InspectStatusBarTest, LabelsTextsAndValues) {
@@ -283,9 +284,10 @@ TEST(InspectStatusBarTest, NullTextsAndNullBar) {
                          "  |  Text= NULL\n"
                          "  |  TrailingText= NULL\n",
                      MaskLocalPointers(Dump(Inspect_BStatusBar, &bar), {&bar}));
-    EXPECT_SAME_TEXT("\n[BStatusBar object, ptr=0000000000]\n"
-                     "  |  The BStatusBar was NULL.\n",
-                     Dump<BStatusBar>(Inspect_BStatusBar, nullptr, 0, "\n"));
+    EXPECT_SAME_TEXT(
+        "\n[BStatusBar object, ptr=0000000000]\n"
+        "  |  The BStatusBar was NULL.\n",
+        Dump<BStatusBar>(Inspect_BStatusBar, nullptr, 0, "\n"));
 }
 
 // Every overload of the controls sends its heading and its inspector's dump at level 0; the
@@ -335,10 +337,10 @@ TEST(ControlTraceTest, HeadingsAndInspectors) {
     for (size_t i = 0; i < traces.size(); i++) {
         // The slider's rectangles and colour are the inspector's own copies: only their
         // addresses differ between two dumps.
-        auto objects = {static_cast<const void*>(&control), static_cast<const void*>(&button),
-                        static_cast<const void*>(&checkBox), static_cast<const void*>(&radio),
-                        static_cast<const void*>(&colors), static_cast<const void*>(&picture),
-                        static_cast<const void*>(&slider), static_cast<const void*>(&scrollBar),
+        auto objects = {static_cast<const void*>(&control),   static_cast<const void*>(&button),
+                        static_cast<const void*>(&checkBox),  static_cast<const void*>(&radio),
+                        static_cast<const void*>(&colors),    static_cast<const void*>(&picture),
+                        static_cast<const void*>(&slider),    static_cast<const void*>(&scrollBar),
                         static_cast<const void*>(&statusBar), static_cast<const void*>(nullptr)};
         EXPECT_SAME_TEXT(MaskLocalPointers(expected[i], objects),
                          MaskLocalPointers(traces[i].details, objects))

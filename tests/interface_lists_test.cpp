@@ -65,11 +65,11 @@ TEST(InspectListViewTest, ItemsAndBothMessages) {
     EXPECT_SAME_TEXT(Header("BListView", &list, "\n") +
                          "  |  CountItems= 2\n"
                          "  |  IsEmpty= False\n"
-                         "  |  InvocationMessage: " + Header("BMessage", invocation) +
-                         MessageDump(invocation, 2) +
+                         "  |  InvocationMessage: " +
+                         Header("BMessage", invocation) + MessageDump(invocation, 2) +
                          "  |  ListType= B_MULTIPLE_SELECTION_LIST\n"
-                         "  |  SelectionMessage: " + Header("BMessage", selection) +
-                         MessageDump(selection, 2),
+                         "  |  SelectionMessage: " +
+                         Header("BMessage", selection) + MessageDump(selection, 2),
                      Dump(Inspect_BListView, &list, 0, "\n"));
     list.MakeEmpty();
 }
@@ -241,14 +241,15 @@ TEST(InspectTabViewTest, TabsSelectionAndContainer) {
     tabs.SetFocusTab(0, true);
     tabs.SetTabHeight(24.5f);
     // The tab width's formatter repeats the indentation before the name.
-    EXPECT_SAME_TEXT(Header("BTabView", &tabs) +
-                         "  |  CountTabs= 2\n"
-                         "  |  ContainerView= view container\n"
-                         "  |  FocusTab= 0\n"
-                         "  |  Selection= 1\n"
-                         "  |  TabHeight= 24.50\n"
-                         "  |  TabWidth: [button_width enum, 0x00000001]   |  B_WIDTH_FROM_WIDEST\n",
-                     Dump(Inspect_BTabView, &tabs));
+    EXPECT_SAME_TEXT(
+        Header("BTabView", &tabs) +
+            "  |  CountTabs= 2\n"
+            "  |  ContainerView= view container\n"
+            "  |  FocusTab= 0\n"
+            "  |  Selection= 1\n"
+            "  |  TabHeight= 24.50\n"
+            "  |  TabWidth: [button_width enum, 0x00000001]   |  B_WIDTH_FROM_WIDEST\n",
+        Dump(Inspect_BTabView, &tabs));
 
     // Before any tab: no selection, no focus; the tab height comes from the font.
     BTabView fresh(BRect(0, 0, 300, 200), "fresh");

@@ -29,7 +29,8 @@ std::vector<int32> Indexes(const BMessage& message) {
 
 std::vector<int32> Selection(const BListView& list) {
     std::vector<int32> selected;
-    for (int32 i = 0; list.CurrentSelection(i) >= 0; i++) selected.push_back(list.CurrentSelection(i));
+    for (int32 i = 0; list.CurrentSelection(i) >= 0; i++)
+        selected.push_back(list.CurrentSelection(i));
     return selected;
 }
 

@@ -23,7 +23,7 @@ constexpr Frame kStatusBarFrame{"BStatusBar", HeaderKind::kObject, NullLine::kFu
 
 void Inspect_BScrollBar(BString& out, BScrollBar* bar, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kScrollBarFrame, bar, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     Inspect_Enum_orientation(out, bar->Orientation(), indent + 1, "Orientation: ");
     wisp::AppendProperty(out, in, "Proportion= ", bar->Proportion());
     // The steps go into the range's two variables, as they are after GetRange.
@@ -38,7 +38,7 @@ void Inspect_BScrollBar(BString& out, BScrollBar* bar, long indent, const char* 
 
 void Inspect_BStatusBar(BString& out, BStatusBar* bar, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kStatusBarFrame, bar, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "Label= ", bar->Label());
     wisp::AppendProperty(out, in, "TrailingLabel= ", bar->TrailingLabel());
     rgb_color color = bar->BarColor();

@@ -13,8 +13,7 @@ using wisp::Frame;
 using wisp::HeaderKind;
 using wisp::NullLine;
 
-constexpr Frame kBoxFrame{"BBox", HeaderKind::kObject, NullLine::kFullStop,
-                          Discipline::kTestFirst};
+constexpr Frame kBoxFrame{"BBox", HeaderKind::kObject, NullLine::kFullStop, Discipline::kTestFirst};
 constexpr Frame kScrollViewFrame{"BScrollView", HeaderKind::kObject, NullLine::kFullStop,
                                  Discipline::kTestFirst};
 
@@ -22,7 +21,7 @@ constexpr Frame kScrollViewFrame{"BScrollView", HeaderKind::kObject, NullLine::k
 
 void Inspect_BBox(BString& out, BBox* box, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kBoxFrame, box, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     Inspect_Enum_border_style(out, box->Border(), indent + 1, "Border: ");
     wisp::AppendProperty(out, in, "Label= ", box->Label());
     if (BView* labelView = box->LabelView())
@@ -33,10 +32,9 @@ void Inspect_BBox(BString& out, BBox* box, long indent, const char* prefix) {
 
 void Inspect_BScrollView(BString& out, BScrollView* view, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kScrollViewFrame, view, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     // A missing bar goes on as NULL: the scroll bar inspector writes its NULL lines.
-    Inspect_BScrollBar(out, view->ScrollBar(B_HORIZONTAL), indent + 1,
-                       "ScrollBar(B_HORIZONTAL): ");
+    Inspect_BScrollBar(out, view->ScrollBar(B_HORIZONTAL), indent + 1, "ScrollBar(B_HORIZONTAL): ");
     Inspect_BScrollBar(out, view->ScrollBar(B_VERTICAL), indent + 1, "ScrollBar(B_VERTICAL): ");
     Inspect_Enum_border_style(out, view->Border(), indent + 1, "Border: ");
     wisp::AppendBoolProperty(out, in, "IsBorderHighlighted= ", view->IsBorderHighlighted());

@@ -41,7 +41,7 @@ constexpr Named<uint32> kPictureButtonBehaviors[] = {
 
 void Inspect_BControl(BString& out, BControl* control, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kControlFrame, control, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendBoolProperty(out, in, "IsEnabled= ", control->IsEnabled());
     wisp::AppendTextAsReturned(out, in, "Label= ", control->Label());
     const int32 value = control->Value();
@@ -53,7 +53,7 @@ void Inspect_BControl(BString& out, BControl* control, long indent, const char* 
 
 void Inspect_BButton(BString& out, BButton* button, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kButtonFrame, button, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendBoolProperty(out, in, "IsDefault= ", button->IsDefault());
 }
 
@@ -62,19 +62,17 @@ void Inspect_BCheckBox(BString& out, BCheckBox* checkBox, long indent, const cha
     wisp::BeginInspection(out, kCheckBoxFrame, checkBox, indent, prefix);
 }
 
-void Inspect_BColorControl(BString& out, BColorControl* control, long indent,
-                           const char* prefix) {
+void Inspect_BColorControl(BString& out, BColorControl* control, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kColorControlFrame, control, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "CellSize= ", control->CellSize());
     // One unit deeper than the line above it.
     Inspect_Enum_color_control_layout(out, control->Layout(), indent + 2, "Layout: ");
 }
 
-void Inspect_BPictureButton(BString& out, BPictureButton* button, long indent,
-                            const char* prefix) {
+void Inspect_BPictureButton(BString& out, BPictureButton* button, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kPictureButtonFrame, button, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     const char* behavior = wisp::FindName(kPictureButtonBehaviors, button->Behavior());
     wisp::AppendProperty(out, in, "Behavior= ", behavior != nullptr ? behavior : "unknown");
 }
@@ -85,5 +83,4 @@ WISP_TRACE_OBJECT_OVERLOAD(BCheckBox, Inspect_BCheckBox)
 WISP_TRACE_OBJECT_OVERLOAD(BColorControl, Inspect_BColorControl)
 WISP_TRACE_OBJECT_OVERLOAD(BPictureButton, Inspect_BPictureButton)
 // There is no radio-button inspector: the control's dump, under the radio button's heading.
-WISP_DEFINE_TRACE_OBJECT(BRadioButton*, "Inspecting a BRadioButton:\n", Inspect_BControl, 0,
-                         "\n")
+WISP_DEFINE_TRACE_OBJECT(BRadioButton*, "Inspecting a BRadioButton:\n", Inspect_BControl, 0, "\n")

@@ -14,8 +14,8 @@ using wisp::NullLine;
 
 constexpr Frame kListViewFrame{"BListView", HeaderKind::kObject, NullLine::kFullStop,
                                Discipline::kTestFirst};
-constexpr Frame kOutlineListViewFrame{"BOutlineListView", HeaderKind::kObject,
-                                      NullLine::kFullStop, Discipline::kTestFirst};
+constexpr Frame kOutlineListViewFrame{"BOutlineListView", HeaderKind::kObject, NullLine::kFullStop,
+                                      Discipline::kTestFirst};
 constexpr Frame kListItemFrame{"BListItem", HeaderKind::kObject, NullLine::kFullStop,
                                Discipline::kTestFirst};
 
@@ -29,14 +29,12 @@ const char* ListTypeName(list_view_type type) {
 
 void Inspect_BListView(BString& out, BListView* view, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kListViewFrame, view, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "CountItems= ", view->CountItems());
     wisp::AppendBoolProperty(out, in, "IsEmpty= ", view->IsEmpty());
-    wisp::AppendMessageProperty(out, in, indent, "InvocationMessage: ",
-                                view->InvocationMessage());
+    wisp::AppendMessageProperty(out, in, indent, "InvocationMessage: ", view->InvocationMessage());
     wisp::AppendProperty(out, in, "ListType= ", ListTypeName(view->ListType()));
-    wisp::AppendMessageProperty(out, in, indent, "SelectionMessage: ",
-                                view->SelectionMessage());
+    wisp::AppendMessageProperty(out, in, indent, "SelectionMessage: ", view->SelectionMessage());
 }
 
 void Inspect_BOutlineListView(BString& out, BOutlineListView* view, long indent,
@@ -47,7 +45,7 @@ void Inspect_BOutlineListView(BString& out, BOutlineListView* view, long indent,
 
 void Inspect_BListItem(BString& out, BListItem* item, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kListItemFrame, item, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "OutlineLevel= ", item->OutlineLevel());
     wisp::AppendBoolProperty(out, in, "IsSelected= ", item->IsSelected());
     wisp::AppendBoolProperty(out, in, "IsEnabled= ", item->IsEnabled());

@@ -33,7 +33,7 @@ constexpr size_t kHexSize = 12;
 
 void Inspect_BMenu(BString& out, BMenu* menu, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kMenuFrame, menu, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "CountItems= ", menu->CountItems());
     wisp::AppendBoolProperty(out, in, "IsEnabled= ", menu->IsEnabled());
     wisp::AppendProperty(out, in, "MaxContentWidth= ", menu->MaxContentWidth());
@@ -48,7 +48,7 @@ void Inspect_BMenuBar(BString& out, BMenuBar* bar, long indent, const char* pref
 
 void Inspect_BMenuField(BString& out, BMenuField* field, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kMenuFieldFrame, field, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     // At the header's own level, one unit less than the lines below it.
     Inspect_Enum_alignment(out, field->Alignment(), indent, "Alignment: ");
     wisp::AppendProperty(out, in, "Divider= ", field->Divider());
@@ -58,13 +58,13 @@ void Inspect_BMenuField(BString& out, BMenuField* field, long indent, const char
 
 void Inspect_BPopUpMenu(BString& out, BPopUpMenu* menu, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kPopUpMenuFrame, menu, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendBoolProperty(out, in, "AsyncAutoDestruct= ", menu->AsyncAutoDestruct());
 }
 
 void Inspect_BMenuItem(BString& out, BMenuItem* item, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kMenuItemFrame, item, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     BRect frame = item->Frame();
     Inspect_BRect(out, &frame, indent + 1, "Frame: ");
     wisp::AppendBoolProperty(out, in, "IsEnabled= ", item->IsEnabled());

@@ -21,14 +21,14 @@ constexpr Frame kShelfFrame{"BShelf", HeaderKind::kObject, NullLine::kFullStop,
 
 void Inspect_BDragger(BString& out, BDragger* dragger, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kDraggerFrame, dragger, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     // A setting of the whole system: the same for every dragger.
     wisp::AppendBoolProperty(out, in, "AreDraggersDrawn= ", BDragger::AreDraggersDrawn());
 }
 
 void Inspect_BShelf(BString& out, BShelf* shelf, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kShelfFrame, shelf, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "CountReplicants= ", shelf->CountReplicants());
     wisp::AppendBoolProperty(out, in, "IsDirty= ", shelf->IsDirty());
     wisp::AppendBoolProperty(out, in, "AllowsDragging= ", shelf->AllowsDragging());

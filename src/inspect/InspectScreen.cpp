@@ -14,8 +14,8 @@ using wisp::FlagName;
 using wisp::Named;
 
 // The screen writes its header before it looks at the pointer.
-constexpr wisp::Frame kScreenFrame{"BScreen", wisp::HeaderKind::kObject,
-                                   wisp::NullLine::kFullStop, wisp::Discipline::kHeaderFirst};
+constexpr wisp::Frame kScreenFrame{"BScreen", wisp::HeaderKind::kObject, wisp::NullLine::kFullStop,
+                                   wisp::Discipline::kHeaderFirst};
 
 constexpr Named<uint32> kPowerStates[] = {
     {B_DPMS_ON, "B_DPMS_ON"},
@@ -35,7 +35,7 @@ constexpr FlagName kPowerCapabilities[] = {
 
 void Inspect_BScreen(BString& out, BScreen* screen, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kScreenFrame, screen, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     const long nested = indent + 1;
 
     // The two validity lines are worded differently; an invalid screen shows nothing more.

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr wisp::Frame kSliderFrame{"BSlider", wisp::HeaderKind::kObject,
-                                   wisp::NullLine::kFullStop, wisp::Discipline::kTestFirst};
+constexpr wisp::Frame kSliderFrame{"BSlider", wisp::HeaderKind::kObject, wisp::NullLine::kFullStop,
+                                   wisp::Discipline::kTestFirst};
 
 }  // namespace
 
 void Inspect_BSlider(BString& out, BSlider* slider, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kSliderFrame, slider, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     const long nested = indent + 1;
 
     BRect bar = slider->BarFrame();
@@ -33,8 +33,8 @@ void Inspect_BSlider(BString& out, BSlider* slider, long indent, const char* pre
     wisp::AppendProperty(out, in, "KeyIncrementValue= ", slider->KeyIncrementValue());
     wisp::AppendProperty(out, in, "MinLimitLabel= ", slider->MinLimitLabel());
     wisp::AppendProperty(out, in, "MaxLimitLabel= ", slider->MaxLimitLabel());
-    wisp::AppendMessageProperty(out, in, indent, "ModificationMessage: ",
-                                slider->ModificationMessage());
+    wisp::AppendMessageProperty(out, in, indent,
+                                "ModificationMessage: ", slider->ModificationMessage());
     Inspect_Enum_orientation(out, slider->Orientation(), nested, "Orientation: ");
     wisp::AppendProperty(out, in, "Position= ", slider->Position());
     wisp::AppendProperty(out, in, "SnoozeAmount= ", slider->SnoozeAmount());

@@ -23,7 +23,7 @@ constexpr Frame kTabViewFrame{"BTabView", HeaderKind::kObject, NullLine::kFullSt
 
 void Inspect_BTab(BString& out, BTab* tab, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kTabFrame, tab, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendBoolProperty(out, in, "IsEnabled= ", tab->IsEnabled());
     wisp::AppendBoolProperty(out, in, "IsSelected= ", tab->IsSelected());
     wisp::AppendProperty(out, in, "Label= ", tab->Label());
@@ -33,7 +33,7 @@ void Inspect_BTab(BString& out, BTab* tab, long indent, const char* prefix) {
 
 void Inspect_BTabView(BString& out, BTabView* view, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kTabViewFrame, view, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "CountTabs= ", view->CountTabs());
     wisp::AppendNameProperty(out, in, "ContainerView= ", view->ContainerView());
     wisp::AppendProperty(out, in, "FocusTab= ", view->FocusTab());

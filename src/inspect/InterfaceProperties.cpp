@@ -7,8 +7,8 @@
 
 namespace wisp {
 
-void AppendMessageProperty(BString& out, const BString& indentation, long indent,
-                           const char* label, const BMessage* message) {
+void AppendMessageProperty(BString& out, const BString& indentation, long indent, const char* label,
+                           const BMessage* message) {
     AppendSubObjectHeader(out, indentation, label, "BMessage", message);
     Inspect_BMessage(out, message, indent + 2, "", 1, 1);
 }

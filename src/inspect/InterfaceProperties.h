@@ -12,8 +12,8 @@ namespace wisp {
 // The sub-object line indentation + label + "[BMessage object, ptr=...]\n", then the
 // message's own dump two levels below the formatter's (indent + 2, as [1 of 1]); a NULL
 // message gets the message inspector's NULL line there.
-void AppendMessageProperty(BString& out, const BString& indentation, long indent,
-                           const char* label, const BMessage* message);
+void AppendMessageProperty(BString& out, const BString& indentation, long indent, const char* label,
+                           const BMessage* message);
 
 // indentation + label + the handler's name + "\n"; "NULL" when there is no handler (a
 // handler without a name appends no name).

@@ -5,8 +5,8 @@
 #ifndef _LIST_VIEW_H
 #define _LIST_VIEW_H
 
-#include <Invoker.h>
 #include <InterfaceEnums.h>
+#include <Invoker.h>
 #include <ListItem.h>
 #include <View.h>
 

@@ -9,8 +9,7 @@ class BOptionControl : public BControl {
 public:
     BOptionControl() : BOptionControl(BRect(), NULL, NULL, NULL) {}
     BOptionControl(BRect frame, const char* name, const char* label, BMessage* message,
-                   uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-                   uint32 flags = B_WILL_DRAW)
+                   uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW)
         : BControl(frame, name, label, message, resizingMode, flags) {}
     virtual ~BOptionControl() {}
 };

@@ -9,8 +9,7 @@ class BOptionPopUp : public BOptionControl {
 public:
     BOptionPopUp() : BOptionPopUp(BRect(), NULL, NULL, NULL) {}
     BOptionPopUp(BRect frame, const char* name, const char* label, BMessage* message,
-                 uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-                 uint32 flags = B_WILL_DRAW)
+                 uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW)
         : BOptionControl(frame, name, label, message, resizingMode, flags) {}
     virtual ~BOptionPopUp() {}
 };

@@ -12,8 +12,7 @@
 
 class BOutlineListView : public BListView {
 public:
-    BOutlineListView(BRect frame, const char* name,
-                     list_view_type type = B_SINGLE_SELECTION_LIST,
+    BOutlineListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
                      uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
                      uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
     virtual ~BOutlineListView();

@@ -13,9 +13,8 @@ public:
     // The scroll view takes the target's place: its frame is the target's frame grown by the
     // border and the bars, and the target moves inside it. A target that cannot be taken
     // (NULL, or already a child of another view) leaves the scroll view without one.
-    BScrollView(const char* name, BView* target,
-                uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = 0,
-                bool horizontal = false, bool vertical = false,
+    BScrollView(const char* name, BView* target, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                uint32 flags = 0, bool horizontal = false, bool vertical = false,
                 border_style border = B_FANCY_BORDER);
     virtual ~BScrollView();
 

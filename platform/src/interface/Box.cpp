@@ -13,8 +13,7 @@ constexpr float kBorderRoom = 20;
 
 }  // namespace
 
-BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
-           border_style border)
+BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border)
     : BView(frame, name, resizingMode, flags), fLabel(NULL), fLabelView(NULL), fBorder(border) {}
 
 BBox::~BBox() { free(fLabel); }

@@ -29,8 +29,8 @@ BRect GridFrame(BPoint leftTop, color_control_layout layout, float cellSize) {
 
 BColorControl::BColorControl(BPoint leftTop, color_control_layout layout, float cellSize,
                              const char* name, BMessage* message, bool)
-    : BControl(GridFrame(leftTop, layout, cellSize < kMinCellSize ? kMinCellSize : cellSize),
-               name, NULL, message, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE),
+    : BControl(GridFrame(leftTop, layout, cellSize < kMinCellSize ? kMinCellSize : cellSize), name,
+               NULL, message, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE),
       fLayout(layout),
       fCellSize(cellSize < kMinCellSize ? kMinCellSize : cellSize) {}
 

@@ -2,7 +2,6 @@
 // passes to its items (enabled, radio mode, the label from the marked item).
 #include <Menu.h>
 #include <MenuItem.h>
-
 #include <string.h>
 
 #include <algorithm>
@@ -39,8 +38,8 @@ BMenu::BMenu(const char* name, float width, float height)
     InitMenu(B_ITEMS_IN_MATRIX, false);
 }
 
-BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
-             menu_layout layout, bool resizeToFit)
+BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout,
+             bool resizeToFit)
     : BView(frame, name, resizingMode, flags) {
     InitMenu(layout, resizeToFit);
 }
@@ -75,9 +74,7 @@ bool BMenu::AddItem(BMenuItem* item) { return InsertItem(item, CountItems(), NUL
 
 bool BMenu::AddItem(BMenuItem* item, int32 index) { return InsertItem(item, index, NULL); }
 
-bool BMenu::AddItem(BMenuItem* item, BRect frame) {
-    return InsertItem(item, CountItems(), &frame);
-}
+bool BMenu::AddItem(BMenuItem* item, BRect frame) { return InsertItem(item, CountItems(), &frame); }
 
 bool BMenu::AddItem(BMenu* submenu) { return InsertSubmenu(submenu, CountItems(), NULL); }
 
@@ -292,12 +289,11 @@ void BMenu::LayoutItems() {
             float content = 0;
             item->GetContentSize(&content, NULL);
             widest = std::max(widest, content);
-            hasShortcutColumn = hasShortcutColumn || item->Shortcut() != 0 ||
-                                item->Submenu() != NULL;
+            hasShortcutColumn =
+                hasShortcutColumn || item->Shortcut() != 0 || item->Submenu() != NULL;
         }
         if (fMaxContentWidth > 0) widest = std::min(widest, fMaxContentWidth);
-        float width =
-            kMarkRoom + widest + kRightMargin + (hasShortcutColumn ? kShortcutRoom : 0);
+        float width = kMarkRoom + widest + kRightMargin + (hasShortcutColumn ? kShortcutRoom : 0);
         float top = 0;
         for (BMenuItem* item : fItems) {
             float content = 0;

@@ -43,7 +43,8 @@ void BMenuField::InitField(const char* label, BMenu* menu, bool fixedSize) {
     fMenuBar->SetBorder(B_BORDER_CONTENTS);
     if (menu != NULL) {
         BMenuItem* marked = menu->IsLabelFromMarked() ? menu->FindMarked() : NULL;
-        if (fMenuBar->AddItem(menu) && marked != NULL) fMenuBar->ItemAt(0)->SetLabel(marked->Label());
+        if (fMenuBar->AddItem(menu) && marked != NULL)
+            fMenuBar->ItemAt(0)->SetLabel(marked->Label());
     }
     AddChild(fMenuBar);
 }

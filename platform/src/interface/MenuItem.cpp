@@ -131,9 +131,7 @@ void BMenuItem::GetContentSize(float* width, float* height) {
     if (height != NULL) *height = LineHeight(font);
 }
 
-BSeparatorItem::BSeparatorItem() : BMenuItem("", NULL) {
-    BMenuItem::SetEnabled(false);
-}
+BSeparatorItem::BSeparatorItem() : BMenuItem("", NULL) { BMenuItem::SetEnabled(false); }
 
 BSeparatorItem::~BSeparatorItem() {}
 

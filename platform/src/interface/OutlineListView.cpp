@@ -10,9 +10,7 @@ BOutlineListView::BOutlineListView(BRect frame, const char* name, list_view_type
 
 BOutlineListView::~BOutlineListView() {}
 
-bool BOutlineListView::AddItem(BListItem* item) {
-    return AddItem(item, FullListCountItems());
-}
+bool BOutlineListView::AddItem(BListItem* item) { return AddItem(item, FullListCountItems()); }
 
 bool BOutlineListView::AddItem(BListItem* item, int32 fullListIndex) {
     if (item == NULL || FullListHasItem(item) || fullListIndex < 0 ||
@@ -130,8 +128,7 @@ int32 BOutlineListView::CountItemsUnder(BListItem* under, bool oneLevelOnly) con
     return static_cast<int32>(ItemsUnder(under, oneLevelOnly).size());
 }
 
-BListItem* BOutlineListView::ItemUnderAt(BListItem* under, bool oneLevelOnly,
-                                         int32 index) const {
+BListItem* BOutlineListView::ItemUnderAt(BListItem* under, bool oneLevelOnly, int32 index) const {
     std::vector<BListItem*> items = ItemsUnder(under, oneLevelOnly);
     return index >= 0 && index < static_cast<int32>(items.size())
                ? items[static_cast<size_t>(index)]

@@ -13,9 +13,8 @@ namespace {
 
 // A VESA timing: pixel clock in kHz, horizontal and vertical display, sync start, sync end
 // and total, and the sync polarity flags.
-constexpr display_timing Timing(uint32 clock, uint16 h, uint16 hStart, uint16 hEnd,
-                                uint16 hTotal, uint16 v, uint16 vStart, uint16 vEnd,
-                                uint16 vTotal, uint32 flags) {
+constexpr display_timing Timing(uint32 clock, uint16 h, uint16 hStart, uint16 hEnd, uint16 hTotal,
+                                uint16 v, uint16 vStart, uint16 vEnd, uint16 vTotal, uint32 flags) {
     return display_timing{clock, h, hStart, hEnd, hTotal, v, vStart, vEnd, vTotal, flags};
 }
 
@@ -32,8 +31,8 @@ constexpr color_space kModeSpaces[] = {B_RGB32, B_RGB16, B_CMAP8};
 constexpr size_t kDefaultTiming = 2;  // 1024 x 768
 
 // The colour spaces a mode may have: the card's linear ones.
-constexpr color_space kDisplaySpaces[] = {B_RGB32, B_RGBA32, B_RGB24, B_RGB16, B_RGB15,
-                                          B_RGBA15, B_CMAP8,  B_GRAY8};
+constexpr color_space kDisplaySpaces[] = {B_RGB32, B_RGBA32, B_RGB24, B_RGB16,
+                                          B_RGB15, B_RGBA15, B_CMAP8, B_GRAY8};
 
 constexpr uint32 kModeFlags = B_8_BIT_DAC | B_HARDWARE_CURSOR | B_PARALLEL_ACCESS | B_DPMS;
 constexpr uint32 kAllDPMSStates = B_DPMS_ON | B_DPMS_STAND_BY | B_DPMS_SUSPEND | B_DPMS_OFF;
@@ -76,8 +75,13 @@ struct Card {
 };
 
 Card BuiltInState() {
-    return Card{MakeMode(kTimings[kDefaultTiming], B_RGB32), BuiltInCard(), B_OK, B_OK,
-                kDefaultDesktop, kAllDPMSStates, B_DPMS_ON};
+    return Card{MakeMode(kTimings[kDefaultTiming], B_RGB32),
+                BuiltInCard(),
+                B_OK,
+                B_OK,
+                kDefaultDesktop,
+                kAllDPMSStates,
+                B_DPMS_ON};
 }
 
 std::mutex sCardMutex;
@@ -170,8 +174,7 @@ status_t BScreen::SetMode(display_mode* mode, bool) {
     if (!fValid) return B_ERROR;
     const display_timing& timing = mode->timing;
     bool knownSpace = std::find(std::begin(kDisplaySpaces), std::end(kDisplaySpaces),
-                                static_cast<color_space>(mode->space)) !=
-                      std::end(kDisplaySpaces);
+                                static_cast<color_space>(mode->space)) != std::end(kDisplaySpaces);
     if (!knownSpace || timing.h_display == 0 || timing.v_display == 0 ||
         mode->virtual_width < timing.h_display || mode->virtual_height < timing.v_display)
         return B_BAD_VALUE;

@@ -54,8 +54,7 @@ status_t BShelf::DeleteReplicant(BMessage* archive) {
     return index >= 0 ? DeleteReplicant(index) : B_BAD_VALUE;
 }
 
-BMessage* BShelf::ReplicantAt(int32 index, BView** view, uint32* uniqueID,
-                              status_t* error) const {
+BMessage* BShelf::ReplicantAt(int32 index, BView** view, uint32* uniqueID, status_t* error) const {
     bool valid = index >= 0 && index < CountReplicants();
     const Replicant* replicant = valid ? &fReplicants[static_cast<size_t>(index)] : NULL;
     if (view != NULL) *view = NULL;

@@ -49,8 +49,7 @@ BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* mes
     InitSlider(minValue, maxValue, posture, thumbType);
 }
 
-void BSlider::InitSlider(int32 minValue, int32 maxValue, orientation posture,
-                         thumb_style style) {
+void BSlider::InitSlider(int32 minValue, int32 maxValue, orientation posture, thumb_style style) {
     fMinValue = minValue;
     fMaxValue = std::max(minValue, maxValue);
     fMinLimitLabel = NULL;
@@ -260,8 +259,8 @@ void BSlider::KeyDown(const char* bytes, int32 numBytes) {
 }
 
 void BSlider::GetPreferredSize(float* width, float* height) {
-    float across = fBarThickness + 2 * kThumbOverhang + HashBefore(fHashMarks) +
-                   HashAfter(fHashMarks);
+    float across =
+        fBarThickness + 2 * kThumbOverhang + HashBefore(fHashMarks) + HashAfter(fHashMarks);
     float textWidth = std::max({StringWidth(Label() != NULL ? Label() : ""),
                                 StringWidth(fMinLimitLabel != NULL ? fMinLimitLabel : ""),
                                 StringWidth(fMaxLimitLabel != NULL ? fMaxLimitLabel : "")});

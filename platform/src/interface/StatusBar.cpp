@@ -15,8 +15,7 @@ constexpr float kBorder = 2;
 
 }  // namespace
 
-BStatusBar::BStatusBar(BRect frame, const char* name, const char* label,
-                       const char* trailingLabel)
+BStatusBar::BStatusBar(BRect frame, const char* name, const char* label, const char* trailingLabel)
     : BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW),
       fLabel(DuplicateText(label)),
       fTrailingLabel(DuplicateText(trailingLabel)),

@@ -111,8 +111,10 @@ BTab* BTabView::RemoveTab(int32 index) {
     tab->MakeFocus(false);
     tab->fTabView = NULL;
     fTabs.erase(fTabs.begin() + index);
-    if (index < fFocus) fFocus--;
-    else if (index == fFocus) fFocus = -1;
+    if (index < fFocus)
+        fFocus--;
+    else if (index == fFocus)
+        fFocus = -1;
     if (index < fSelection) {
         fSelection--;
     } else if (index == fSelection) {
