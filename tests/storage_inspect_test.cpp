@@ -1174,6 +1174,239 @@ TEST(FilePanelInspectTest, OpenPanelWithoutApplication) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Levels below 0: the header has no indentation and its property lines stand one unit deep,
+// while status lines stand at the level + 1, with none. A label that a failure continues is a
+// property line.
+
+TEST(StorageInspectLevelTest, FailedChecksBelowLevelZero) {
+    BPath path;
+    BNodeInfo nodeInfo;
+    BMimeType mimeType;
+    BNode node;
+    BDirectory directory;
+    BEntry entry;
+    BFile file;
+    BAppFileInfo appFileInfo;
+    BVolume volume;
+    using Inspector = std::function<void(BString&)>;
+    const struct {
+        Inspector inspect;
+        std::string text;
+    } cases[] = {
+        // "InitCheck= " is written before the check.
+        {[&](BString& o) { Inspect_BPath(o, &path, -1, ""); },
+         "[BPath object, ptr=" + Ptr(&path) + "]\n  |  InitCheck= failed, " + kNoInit},
+        {[&](BString& o) { Inspect_BNodeInfo(o, &nodeInfo, -1, ""); },
+         "[BNodeInfo object, ptr=" + Ptr(&nodeInfo) + "]\n  |  InitCheck= failed, " + kNoInit},
+        {[&](BString& o) { Inspect_BMimeType(o, &mimeType, -3, ""); },
+         "[BMimeType object, ptr=" + Ptr(&mimeType) + "]\n  |  InitCheck= failed, " + kNoInit},
+        // A status line of its own.
+        {[&](BString& o) { Inspect_BNode(o, &node, -1, ""); },
+         "[BNode object, ptr=" + Ptr(&node) + "]\nInitCheck= " + kNoInit},
+        {[&](BString& o) { Inspect_BDirectory(o, &directory, -1, ""); },
+         "[BDirectory object, ptr=" + Ptr(&directory) + "]\nInitCheck= " + kNoInit},
+        {[&](BString& o) { Inspect_BEntry(o, &entry, -1, ""); },
+         "[BEntry object, ptr=" + Ptr(&entry) + "]\nInitCheck= " + kNoInit},
+        {[&](BString& o) { Inspect_BVolume(o, &volume, -2, ""); },
+         "[BVolume object, ptr=" + Ptr(&volume) + "]\nInitCheck= " + kNoInit},
+        {[&](BString& o) { Inspect_BFile(o, &file, -1, ""); },
+         "[BFile object, ptr=" + Ptr(&file) + "]\nInitCheck= failed, " + kNoInit},
+        {[&](BString& o) { Inspect_BAppFileInfo(o, &appFileInfo, -1, ""); },
+         "[BAppFileInfo object, ptr=" + Ptr(&appFileInfo) + "]\nInitCheck= failed, " + kNoInit},
+    };
+    for (const auto& c : cases) {
+        BString out;
+        c.inspect(out);
+        EXPECT_SAME_TEXT(c.text, Str(out));
+    }
+}
+
+TEST_F(StatableInspectTest, FailingStatBelowLevelZero) {
+    BEntry missing(At("missing").c_str());
+    BString out;
+    Inspect_BStatable(out, &missing, -2, "");
+    EXPECT_SAME_TEXT("[BStatable object, ptr=" + Ptr(&missing) + "]\nGetCreationTime: failed, " +
+                         kEntryNotFound + "GetModificationTime: failed, " + kEntryNotFound +
+                         "GetAccessTime: failed, " + kEntryNotFound + "GetOwner: failed, " +
+                         kEntryNotFound + "GetGroup: failed, " + kEntryNotFound +
+                         "GetPermissions: failed, " + kEntryNotFound + "GetSize: failed, " +
+                         kEntryNotFound +
+                         "  |  IsFile= False\n  |  IsDirectory= False\n  |  IsSymLink= False\n",
+                     Str(out));
+}
+
+TEST_F(StorageInspectTest, PropertiesBelowLevelZeroStandOneUnitDeep) {
+    MakeDir("dir");
+    MakeFile("dir/data", "0123456789");
+    BEntry entry(At("dir/data").c_str());
+    BDirectory directory(At("dir").c_str());
+    BNode node(At("dir").c_str());
+    BFile file(At("dir/data").c_str(), B_READ_ONLY);
+    ASSERT_EQ(file.Seek(4, SEEK_SET), 4);
+    BString out;
+    Inspect_BEntry(out, &entry, -1, "");
+    Inspect_BDirectory(out, &directory, -1, "");
+    Inspect_BEntryList(out, &directory, -1, "");
+    Inspect_BNode(out, &node, -1, "");
+    Inspect_BFile(out, &file, -1, "");
+    Inspect_BPositionIO(out, &file, -1, "");
+    // The path and the reference are dumped at the level + 1, 0.
+    EXPECT_SAME_TEXT("[BEntry object, ptr=" + Ptr(&entry) +
+                         "]\n  |  InitCheck= B_OK\n  |  Exists= True\n  |  GetName= data\n"
+                         "GetPath: [BPath object, ptr=LOCAL]\n  |  InitCheck= B_OK\n"
+                         "  |  Leaf= data\n  |  Path= " +
+                         At("dir/data") + "\nGetRef: [entry_ref struct, ptr=LOCAL]\n" +
+                         RefLines(At("dir"), "data", 1) +
+                         "[BDirectory object, ptr=" + Ptr(&directory) +
+                         "]\n  |  InitCheck= B_OK\n  |  CountEntries= 1\n"
+                         "  |  IsRootDirectory= False\n[BEntryList object, ptr=" +
+                         Ptr(static_cast<BEntryList*>(&directory)) +
+                         "]\n  |  CountEntries= 1\n[BNode object, ptr=" + Ptr(&node) +
+                         "]\n  |  InitCheck= B_OK\n  |  GetNextAttrName list:\n"
+                         "[BFile object, ptr=" +
+                         Ptr(&file) +
+                         "]\n  |  InitCheck= B_OK\n  |  IsReadable= True\n"
+                         "  |  IsWritable= False\n[BPositionIO object, ptr=" +
+                         Ptr(static_cast<BPositionIO*>(&file)) + "]\n  |  Position= 4\n",
+                     MaskLocals(Str(out), {&entry, &directory, static_cast<BEntryList*>(&directory),
+                                           &node, &file, static_cast<BPositionIO*>(&file)}));
+}
+
+TEST_F(NodeInspectTest, AttributeNamesBelowLevelZero) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("data");
+    BNode node(At("data").c_str());
+    ASSERT_EQ(node.WriteAttr("Wisp:title", B_STRING_TYPE, 0, "A", 2), 2);
+    BString out;
+    Inspect_BNode(out, &node, -1, "");
+    EXPECT_SAME_TEXT("[BNode object, ptr=" + Ptr(&node) +
+                         "]\n  |  InitCheck= B_OK\n  |  GetNextAttrName list:\n"
+                         "  |    |  name= Wisp:title\n",
+                     Str(out));
+}
+
+TEST_F(NodeInfoInspectTest, HintAndTypeBelowLevelZero) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("doc");
+    MakeFile("editor", "", 0755);
+    BNode node(At("doc").c_str());
+    BNodeInfo info(&node);
+    entry_ref editor;
+    ASSERT_EQ(get_ref_for_path(At("editor").c_str(), &editor), B_OK);
+    ASSERT_EQ(info.SetType("text/plain"), B_OK);
+    ASSERT_EQ(info.SetAppHint(&editor), B_OK);
+    BString out;
+    Inspect_BNodeInfo(out, &info, -1, "");
+    // The reference is dumped at the level + 1, 0: no indentation after the label.
+    EXPECT_SAME_TEXT("[BNodeInfo object, ptr=" + Ptr(&info) +
+                         "]\n  |  InitCheck= B_OK\n  |  GetAppHint: [entry_ref struct, "
+                         "ptr=LOCAL]\n" +
+                         RefLines(fDir, "editor", 1) + "  |  GetPreferredApp= failed, " +
+                         kEntryNotFound + "  |  GetType= text/plain\n",
+                     MaskLocals(Str(out), {&info}));
+}
+
+TEST_F(AppFileInfoInspectTest, SupportedTypesBelowLevelZero) {
+    SKIP_WITHOUT_USER_ATTRIBUTES();
+    MakeFile("app", "", 0755);
+    BFile file(At("app").c_str(), B_READ_WRITE);
+    BAppFileInfo info(&file);
+    ASSERT_EQ(info.SetAppFlags(B_EXCLUSIVE_LAUNCH), B_OK);
+    BMessage types;
+    types.AddString("types", "text/plain");
+    ASSERT_EQ(info.SetSupportedTypes(&types), B_OK);
+    BString out;
+    Inspect_BAppFileInfo(out, &info, -1, "");
+    EXPECT_SAME_TEXT("[BAppFileInfo object, ptr=" + Ptr(&info) +
+                         "]\n  |  InitCheck= B_OK\n  |  GetAppFlags: (2)B_EXCLUSIVE_LAUNCH\n"
+                         "  |  GetSignature= failed, " +
+                         kEntryNotFound +
+                         "  |  GetSupportedTypes: \n  |    |  Type=text/plain\n"
+                         "GetVersionInfo(B_APP_VERSION_KIND): failed, " +
+                         kEntryNotFound + "GetVersionInfo(B_SYSTEM_VERSION_KIND): failed, " +
+                         kEntryNotFound +
+                         "  |  IsUsingAttributes= True\n  |  IsUsingResources= False\n",
+                     Str(out));
+}
+
+TEST_F(MimeTypeInspectTest, SupportingAppsBelowLevelZero) {
+    BMessage types;
+    types.AddString("types", "text/x-wisp");
+    ASSERT_EQ(BMimeType("application/x-vnd.wisp-a").SetSupportedTypes(&types), B_OK);
+    BMimeType type("text/x-wisp");
+    ASSERT_EQ(type.SetShortDescription("Wisp notes"), B_OK);
+    BMessage extensions;
+    extensions.AddString("extensions", "wsp");
+    ASSERT_EQ(type.SetFileExtensions(&extensions), B_OK);
+    BString out;
+    Inspect_BMimeType(out, &type, -1, "");
+    // The message is dumped at the level + 2, 1.
+    EXPECT_SAME_TEXT(
+        "[BMimeType object, ptr=" + Ptr(&type) + "]\n  |  InitCheck= B_OK\nGetAppHint: failed, " +
+            kEntryNotFound + "GetAttrInfo: failed, " + kEntryNotFound +
+            "  |  GetFileExtensions: \n  |  B_MESSAGE_TYPE,    (),               [1 of 1], "
+            "what=\n" +
+            Units(2) + "B_STRING_TYPE,     (extensions),     [1 of 1], size= 4, wsp\n" +
+            "  |  GetLongDescription: failed, " + kEntryNotFound +
+            "  |  GetShortDescription: Wisp notes\n  |  GetPreferredApp= failed, " +
+            kEntryNotFound +
+            "  |  GetSupportingApps:\n  |    |  Full support: application/x-vnd.wisp-a\n"
+            "  |  IsInstalled= True\n  |  IsValid= True\n  |  IsSupertypeOnly= False\n"
+            "  |  Type= text/x-wisp\n",
+        Str(out));
+}
+
+TEST_F(VolumeInspectTest, VolumeBelowLevelZero) {
+    const long device = DeviceNumber(StatOf(fDir).st_dev);
+    BVolume volume(device);
+    ASSERT_EQ(volume.InitCheck(), B_OK);
+    char name[B_FILE_NAME_LENGTH];
+    ASSERT_EQ(volume.GetName(name), B_OK);
+    BDirectory root;
+    ASSERT_EQ(volume.GetRootDirectory(&root), B_OK);
+    BEntry rootEntry;
+    ASSERT_EQ(root.GetEntry(&rootEntry), B_OK);
+    BPath rootPath;
+    ASSERT_EQ(rootEntry.GetPath(&rootPath), B_OK);
+    // The root directory is dumped at the level + 2, 1.
+    ExpectStable(
+        [&] {
+            struct statvfs info;
+            EXPECT_EQ(statvfs(fDir.c_str(), &info), 0);
+            const std::string in = Units(1);
+            return "[BVolume object, ptr=" + Ptr(&volume) + "]\n" + in + "InitCheck= B_OK\n" + in +
+                   "Capacity= " +
+                   std::to_string(static_cast<long long>(info.f_blocks) * info.f_frsize) + "\n" +
+                   in + "FreeBytes= " +
+                   std::to_string(static_cast<long long>(info.f_bavail) * info.f_frsize) + "\n" +
+                   in + "Device= " + std::to_string(device) + "\n" + in + "GetName= " + name +
+                   "\n" + in + "GetRootDirectory:\n" + Units(1) +
+                   "[BDirectory object, ptr=LOCAL]\n" + Units(2) + "InitCheck= B_OK\n" + Units(2) +
+                   "CountEntries= " + std::to_string(CountDirectory(rootPath.Path())) + "\n" +
+                   Units(2) + "IsRootDirectory= True\n" + CapabilityLines(volume, 1);
+        },
+        [&] {
+            BString out;
+            Inspect_BVolume(out, &volume, -1, "");
+            return MaskLocals(Str(out), {&volume});
+        });
+}
+
+TEST(FilePanelInspectTest, PanelBelowLevelZero) {
+    BFilePanel panel;
+    BString out;
+    Inspect_BFilePanel(out, &panel, -1, "");
+    // The mode and the messenger are dumped at the level + 1, 0.
+    EXPECT_SAME_TEXT("[BFilePanel object, ptr=" + Ptr(&panel) +
+                         "]\nPanelMode: [file_panel_mode enum, 0000000000] B_OPEN_PANEL\n"
+                         "  |  HidesWhenDone= True\n"
+                         "GetMessenger: [BMessenger object, ptr=LOCAL]\n  |  IsValid= False\n"
+                         "  |  Target: BHandler= NULL, BLooper= NULL\n  |  IsTargetLocal= False\n"
+                         "  |  Team= -1\n  |  IsShowing= False\n",
+                     MaskLocals(Str(out), {&panel}));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Object traces
 
 using wisp_test::ReceivedTrace;

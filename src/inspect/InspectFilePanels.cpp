@@ -14,7 +14,7 @@ constexpr wisp::Frame kFilePanelFrame = wisp::StorageFrame("BFilePanel");
 
 void Inspect_BFilePanel(BString& out, const BFilePanel* panel, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kFilePanelFrame, panel, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::PropertyIndentation(indent);
     Inspect_Enum_file_panel_mode(out, panel->PanelMode(), indent + 1, "PanelMode: ");
     wisp::AppendBoolProperty(out, in, "HidesWhenDone= ", panel->HidesWhenDone());
     BMessenger target = panel->Messenger();

@@ -19,6 +19,8 @@ using wisp::AppendInitCheck;
 using wisp::AppendTextOrFailure;
 using wisp::BeginInspection;
 using wisp::Indentation;
+using wisp::PropertyIndentation;
+using wisp::PropertyLevel;
 using wisp::StorageFrame;
 
 constexpr wisp::Frame kNodeInfoFrame = StorageFrame("BNodeInfo");
@@ -76,7 +78,7 @@ void AppendMessageOrFailure(BString& out, long indent, const char* label, const 
         AppendFailure(out, indent, failureLabel, status);
         return;
     }
-    out << Indentation(indent + 1) << label << "\n";
+    out << PropertyIndentation(indent) << label << "\n";
     Inspect_BMessage(out, &message, indent + 2, "", 1, 1);
 }
 
@@ -123,10 +125,8 @@ void AppendSupportingApps(BString& out, const BMessage& applications, const BStr
 
 void Inspect_BNodeInfo(BString& out, const BNodeInfo* info, long indent, const char* prefix) {
     if (!BeginInspection(out, kNodeInfoFrame, info, indent, prefix)) return;
-    // "InitCheck= " goes on with "failed, " and the status: the bytes of a status line with
-    // that label.
-    if (!AppendInitCheck(out, indent, info->InitCheck(), "InitCheck= failed, ")) return;
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
+    if (!wisp::AppendInitCheckAfterLabel(out, in, info->InitCheck())) return;
 
     entry_ref hint;
     const status_t hintStatus = info->GetAppHint(&hint);
@@ -148,7 +148,7 @@ void Inspect_BNodeInfo(BString& out, const BNodeInfo* info, long indent, const c
 void Inspect_BAppFileInfo(BString& out, const BAppFileInfo* info, long indent, const char* prefix) {
     if (!BeginInspection(out, kAppFileInfoFrame, info, indent, prefix)) return;
     if (!AppendInitCheck(out, indent, info->InitCheck(), "InitCheck= failed, ")) return;
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
 
     // Flags that cannot be read are written as 0.
     uint32 flags = 0;
@@ -188,8 +188,8 @@ void Inspect_BAppFileInfo(BString& out, const BAppFileInfo* info, long indent, c
 
 void Inspect_BMimeType(BString& out, const BMimeType* type, long indent, const char* prefix) {
     if (!BeginInspection(out, kMimeTypeFrame, type, indent, prefix)) return;
-    if (!AppendInitCheck(out, indent, type->InitCheck(), "InitCheck= failed, ")) return;
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
+    if (!wisp::AppendInitCheckAfterLabel(out, in, type->InitCheck())) return;
 
     entry_ref hint;
     const status_t hintStatus = type->GetAppHint(&hint);
@@ -219,7 +219,7 @@ void Inspect_BMimeType(BString& out, const BMimeType* type, long indent, const c
     status = type->GetSupportingApps(&message);
     if (status == B_OK) {
         out << in << "GetSupportingApps:\n";
-        wisp::AppendSupportingApps(out, message, Indentation(indent + 2));
+        wisp::AppendSupportingApps(out, message, Indentation(PropertyLevel(indent) + 1));
     } else {
         AppendFailure(out, indent, "GetSupportingApps: failed, ", status);
     }

@@ -14,7 +14,7 @@ using wisp::AppendInitCheck;
 using wisp::AppendProperty;
 using wisp::AppendValueOrFailure;
 using wisp::BeginInspection;
-using wisp::Indentation;
+using wisp::PropertyIndentation;
 using wisp::StorageFrame;
 
 constexpr wisp::Frame kStatableFrame = StorageFrame("BStatable");
@@ -90,7 +90,7 @@ void Inspect_BStatable(BString& out, const BStatable* statable, long indent, con
     status = statable->GetSize(&size);
     AppendValueOrFailure(out, indent, "GetSize= ", "GetSize: failed, ", status,
                          static_cast<long long>(size));
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
     for (const KindRow& row : kKindRows) {
         AppendBoolProperty(out, in, row.label, (statable->*row.is)());
     }
@@ -99,7 +99,7 @@ void Inspect_BStatable(BString& out, const BStatable* statable, long indent, con
 void Inspect_BNode(BString& out, BNode* node, long indent, const char* prefix) {
     if (!BeginInspection(out, kNodeFrame, node, indent, prefix)) return;
     if (!AppendInitCheck(out, indent, node->InitCheck(), "InitCheck= ")) return;
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
     node->RewindAttrs();
     out << in << "GetNextAttrName list:\n";
     // The end of the list, or a list that cannot be read, ends it without a word.
@@ -111,13 +111,13 @@ void Inspect_BNode(BString& out, BNode* node, long indent, const char* prefix) {
 
 void Inspect_BEntryList(BString& out, BEntryList* list, long indent, const char* prefix) {
     if (!BeginInspection(out, kEntryListFrame, list, indent, prefix)) return;
-    AppendEntryCount(out, Indentation(indent + 1), list->CountEntries());
+    AppendEntryCount(out, PropertyIndentation(indent), list->CountEntries());
 }
 
 void Inspect_BDirectory(BString& out, BDirectory* directory, long indent, const char* prefix) {
     if (!BeginInspection(out, kDirectoryFrame, directory, indent, prefix)) return;
     if (!AppendInitCheck(out, indent, directory->InitCheck(), "InitCheck= ")) return;
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
     AppendEntryCount(out, in, directory->CountEntries());
     AppendBoolProperty(out, in, "IsRootDirectory= ", directory->IsRootDirectory());
 }
@@ -125,7 +125,7 @@ void Inspect_BDirectory(BString& out, BDirectory* directory, long indent, const 
 void Inspect_BEntry(BString& out, const BEntry* entry, long indent, const char* prefix) {
     if (!BeginInspection(out, kEntryFrame, entry, indent, prefix)) return;
     if (!AppendInitCheck(out, indent, entry->InitCheck(), "InitCheck= ")) return;
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
     AppendBoolProperty(out, in, "Exists= ", entry->Exists());
 
     char name[B_FILE_NAME_LENGTH];
@@ -151,10 +151,8 @@ void Inspect_BEntry(BString& out, const BEntry* entry, long indent, const char* 
 
 void Inspect_BPath(BString& out, const BPath* path, long indent, const char* prefix) {
     if (!BeginInspection(out, kPathFrame, path, indent, prefix)) return;
-    // "InitCheck= " goes on with "failed, " and the status: the bytes of a status line with
-    // that label.
-    if (!AppendInitCheck(out, indent, path->InitCheck(), "InitCheck= failed, ")) return;
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
+    if (!wisp::AppendInitCheckAfterLabel(out, in, path->InitCheck())) return;
     AppendProperty(out, in, "Leaf= ", path->Leaf());
     AppendProperty(out, in, "Path= ", path->Path());
 }
@@ -162,14 +160,14 @@ void Inspect_BPath(BString& out, const BPath* path, long indent, const char* pre
 void Inspect_BFile(BString& out, const BFile* file, long indent, const char* prefix) {
     if (!BeginInspection(out, kFileFrame, file, indent, prefix)) return;
     if (!AppendInitCheck(out, indent, file->InitCheck(), "InitCheck= failed, ")) return;
-    const BString in = Indentation(indent + 1);
+    const BString in = PropertyIndentation(indent);
     AppendBoolProperty(out, in, "IsReadable= ", file->IsReadable());
     AppendBoolProperty(out, in, "IsWritable= ", file->IsWritable());
 }
 
 void Inspect_BPositionIO(BString& out, const BPositionIO* stream, long indent, const char* prefix) {
     if (!BeginInspection(out, kPositionIOFrame, stream, indent, prefix)) return;
-    AppendProperty(out, Indentation(indent + 1),
+    AppendProperty(out, PropertyIndentation(indent),
                    "Position= ", static_cast<long long>(stream->Position()));
 }
 

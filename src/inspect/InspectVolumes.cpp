@@ -24,7 +24,7 @@ constexpr CapabilityRow kCapabilityRows[] = {
 void Inspect_BVolume(BString& out, const BVolume* volume, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kVolumeFrame, volume, indent, prefix)) return;
     if (!wisp::AppendInitCheck(out, indent, volume->InitCheck(), "InitCheck= ")) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::PropertyIndentation(indent);
     // Written as returned, an error status included.
     wisp::AppendProperty(out, in, "Capacity= ", static_cast<long long>(volume->Capacity()));
     wisp::AppendProperty(out, in, "FreeBytes= ", static_cast<long long>(volume->FreeBytes()));

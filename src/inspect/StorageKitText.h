@@ -22,11 +22,16 @@ inline void AppendFailureAfterLabel(BString& out, status_t status) {
     GetStatusTDescription(out, status, 0, "failed, ");
 }
 
-// "InitCheck= B_OK\n" one level below the header, or the status line with failureLabel
-// ("InitCheck= " or "InitCheck= failed, "). True when the check passed.
+// The property lines of a formatter at level indent: one unit below its header, also under a
+// header of level 0 or less. Its status lines stand at level indent + 1, which has no
+// indentation for a negative level, so there the two differ.
+inline BString PropertyIndentation(long indent) { return Indentation(PropertyLevel(indent)); }
+
+// "InitCheck= B_OK\n" among the property lines, or the status line at level indent + 1 with
+// failureLabel ("InitCheck= " or "InitCheck= failed, "). True when the check passed.
 inline bool AppendInitCheck(BString& out, long indent, status_t status, const char* failureLabel) {
     if (status == B_OK) {
-        out << Indentation(indent + 1) << "InitCheck= B_OK\n";
+        out << PropertyIndentation(indent) << "InitCheck= B_OK\n";
         return true;
     }
     AppendFailure(out, indent, failureLabel, status);
@@ -45,12 +50,20 @@ inline void AppendTextOrFailure(BString& out, const BString& indentation, const 
     }
 }
 
-// The value line of an accessor at level indent + 1, or its status line with failureLabel.
+// "InitCheck= " written before the check, then "B_OK\n", or the line goes on with "failed, "
+// and the status. True when the check passed.
+inline bool AppendInitCheckAfterLabel(BString& out, const BString& indentation, status_t status) {
+    AppendTextOrFailure(out, indentation, "InitCheck= ", status, "B_OK");
+    return status == B_OK;
+}
+
+// The value line of an accessor among the property lines, or its status line with
+// failureLabel at level indent + 1.
 template <typename Number>
 void AppendValueOrFailure(BString& out, long indent, const char* label, const char* failureLabel,
                           status_t status, Number value) {
     if (status == B_OK) {
-        AppendProperty(out, Indentation(indent + 1), label, value);
+        AppendProperty(out, PropertyIndentation(indent), label, value);
     } else {
         AppendFailure(out, indent, failureLabel, status);
     }
