@@ -10,5 +10,7 @@
 #include <wisp/Placeholders.h>
 #include <wisp/ApplicationKit.h>
 #include <wisp/Enums.h>
+#include <wisp/InterfaceKit.h>
+#include <wisp/StorageKit.h>
 
 #endif  // WISP_H

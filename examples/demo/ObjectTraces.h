@@ -14,6 +14,9 @@ constexpr WispEvent kObjectEvent = 1;
 void TraceStatusCodes();
 void TraceMessages();
 void TraceEnumerationsAndStructures();
+void TraceApplicationObjects();
+void TraceInterfaceObjects();
+void TraceStorageObjects();
 
 }  // namespace demo
 

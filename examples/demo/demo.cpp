@@ -1,5 +1,6 @@
 // A small traced application: simple traces in several categories and with several events,
-// nested method scopes, class traces, and worker threads that trace at the same time.
+// nested method scopes, class traces, object traces, and worker threads that trace at the
+// same time.
 // Run it under the viewer:  wisp-view -- demo
 #include <Wisp.h>
 
@@ -83,11 +84,16 @@ void RunWorkers(int count) {
     for (std::thread& thread : threads) thread.join();
 }
 
+// Object traces: the detail text is a dump of the object, one function per kit in
+// ObjectTraces.cpp.
 void TraceObjects() {
     WISP_TRACE_METHOD(demo::kObjectCategory, "object traces");
     demo::TraceStatusCodes();
     demo::TraceMessages();
     demo::TraceEnumerationsAndStructures();
+    demo::TraceApplicationObjects();
+    demo::TraceInterfaceObjects();
+    demo::TraceStorageObjects();
 }
 
 }  // namespace
