@@ -2,8 +2,10 @@
 //   through the macros        beside a bare load-compare-branch on the shared page
 //   through the functions     beside an empty exported call
 //   a method scope            beside a bare clock read (it records its start whatever)
+// each with nobody listening (/0) and with a viewer that listens to other events (/1);
 // and, where installed, the disabled calls of spdlog and LTTng-UST.
 #include <Message.h>
+#include <Window.h>
 #include <Wisp.h>
 #include <benchmark/benchmark.h>
 
@@ -76,6 +78,11 @@ BMessage* SmallMessage() {
     return &message;
 }
 
+BWindow* AWindow() {
+    static BWindow* window = new BWindow(BRect(0, 0, 99, 49), "bench", B_TITLED_WINDOW, 0);
+    return window;
+}
+
 void BM_Macro_TraceSimple(benchmark::State& state) {
     SetState(state);
     for (auto _ : state) {
@@ -106,6 +113,17 @@ void BM_Macro_TraceObjectMessage(benchmark::State& state) {
     ClearState();
 }
 BENCHMARK(BM_Macro_TraceObjectMessage)->Arg(kNoViewer)->Arg(kMaskOff);
+
+void BM_Macro_TraceObjectWindow(benchmark::State& state) {
+    SetState(state);
+    BWindow* window = AWindow();
+    for (auto _ : state) {
+        WISP_TRACE_OBJECT(kCategory, 1, window, "a window");
+        benchmark::ClobberMemory();
+    }
+    ClearState();
+}
+BENCHMARK(BM_Macro_TraceObjectWindow)->Arg(kNoViewer)->Arg(kMaskOff);
 
 void BM_Macro_TraceMethodScope(benchmark::State& state) {
     SetState(state);
@@ -147,6 +165,17 @@ void BM_Function_TraceObjectMessage(benchmark::State& state) {
     ClearState();
 }
 BENCHMARK(BM_Function_TraceObjectMessage)->Arg(kNoViewer)->Arg(kMaskOff);
+
+void BM_Function_TraceObjectWindow(benchmark::State& state) {
+    SetState(state);
+    BWindow* window = AWindow();
+    for (auto _ : state) {
+        TraceObject(kCategory, 1, __LINE__, __FILE__, "method", window, "a window");
+        benchmark::ClobberMemory();
+    }
+    ClearState();
+}
+BENCHMARK(BM_Function_TraceObjectWindow)->Arg(kNoViewer)->Arg(kMaskOff);
 
 void BM_Function_TraceMethodScope(benchmark::State& state) {
     SetState(state);
@@ -190,6 +219,8 @@ const Comparison kComparisons[] = {
     {"BM_Macro_TraceClass/1", "BM_Floor_LoadCompareBranch/0", 1.5, 0},
     {"BM_Macro_TraceObjectMessage/0", "BM_Floor_LoadCompareBranch/0", 1.5, 0},
     {"BM_Macro_TraceObjectMessage/1", "BM_Floor_LoadCompareBranch/0", 1.5, 0},
+    {"BM_Macro_TraceObjectWindow/0", "BM_Floor_LoadCompareBranch/0", 1.5, 0},
+    {"BM_Macro_TraceObjectWindow/1", "BM_Floor_LoadCompareBranch/0", 1.5, 0},
     {"BM_Macro_TraceMethodScope/0", "BM_Floor_ClockRead", 1.2, 0},
     {"BM_Macro_TraceMethodScope/1", "BM_Floor_ClockRead", 1.2, 0},
     {"BM_Function_TraceSimple/0", "BM_Floor_EmptyExportedCall", 1.2, 0},
@@ -198,6 +229,8 @@ const Comparison kComparisons[] = {
     {"BM_Function_TraceClass/1", "BM_Floor_EmptyExportedCall", 1.2, 0},
     {"BM_Function_TraceObjectMessage/0", "BM_Floor_EmptyExportedCall", 1.2, 0},
     {"BM_Function_TraceObjectMessage/1", "BM_Floor_EmptyExportedCall", 1.2, 0},
+    {"BM_Function_TraceObjectWindow/0", "BM_Floor_EmptyExportedCall", 1.2, 0},
+    {"BM_Function_TraceObjectWindow/1", "BM_Floor_EmptyExportedCall", 1.2, 0},
     {"BM_Function_TraceMethodScope/0", "BM_Floor_ClockRead", 1.2, 0},
     {"BM_Function_TraceMethodScope/1", "BM_Floor_ClockRead", 1.2, 0},
     {"BM_Macro_TraceSimple/0", "BM_Peer_SpdlogDisabled", 0, 0},
@@ -207,8 +240,6 @@ const Comparison kComparisons[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    wisp_bench::NoteMissing("TraceObject of a BWindow (macro, function)",
-                            "the window class and its inspector are not on this branch yet");
     return wisp_bench::RunBenchmarks(argc, argv, kComparisons,
                                      sizeof(kComparisons) / sizeof(kComparisons[0]));
 }
