@@ -8,7 +8,6 @@
 #include <Window.h>
 #include <Wisp.h>
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include "peers/Peers.h"

@@ -4,10 +4,9 @@
 // LTTng-UST tracepoint with a live session. Every trace benchmark also counts the traces that
 // did not reach the reader ("lost"), so that a drop is never mistaken for speed.
 #include <Message.h>
-#include <WispPorts.h>
 #include <Wisp.h>
+#include <WispPorts.h>
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -204,8 +203,8 @@ void RegisterAll() {
         benchmark::RegisterBenchmark((prefix + "RawClassBytes").c_str(), RawWrite, transport,
                                      std::vector<std::string>{plain});
         benchmark::RegisterBenchmark((prefix + "TraceClass").c_str(), TraceClassLoop, transport);
-        benchmark::RegisterBenchmark((prefix + "RawMethodPairBytes").c_str(), RawWrite,
-                                     transport, std::vector<std::string>{entry, exit});
+        benchmark::RegisterBenchmark((prefix + "RawMethodPairBytes").c_str(), RawWrite, transport,
+                                     std::vector<std::string>{entry, exit});
         benchmark::RegisterBenchmark((prefix + "TraceMethodPair").c_str(), TraceMethodPairLoop,
                                      transport);
         benchmark::RegisterBenchmark((prefix + "RawObjectBytes").c_str(), RawWrite, transport,

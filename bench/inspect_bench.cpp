@@ -6,7 +6,6 @@
 #include <Window.h>
 #include <Wisp.h>
 #include <benchmark/benchmark.h>
-
 #include <stdio.h>
 
 #include <string>

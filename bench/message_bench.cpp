@@ -1,11 +1,10 @@
 // The trace message: BMessage build + FlattenedSize + Flatten as a trace makes it, and
 // Unflatten as a viewer reads it, each beside memcpy of the same bytes.
 #include <Message.h>
-#include <wisp/Protocol.h>
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 #include <string.h>
+#include <wisp/Protocol.h>
 
 #include <string>
 #include <vector>
@@ -53,7 +52,8 @@ void BM_Message_Unflatten(benchmark::State& state) {
     std::string bytes = TraceBytes();
     for (auto _ : state) {
         BMessage message;
-        benchmark::DoNotOptimize(message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())));
+        benchmark::DoNotOptimize(
+            message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }

@@ -4,9 +4,8 @@
 #include <OS.h>
 #include <WispNamespace.h>
 #include <WispPorts.h>
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -74,8 +73,8 @@ void ReceiveAll(port_id port, Reception* reception, bigtime_t quietTime = 500000
     std::vector<char> buffer(1 << 16);
     for (;;) {
         int32 code = 0;
-        ssize_t size = read_port_etc(port, &code, buffer.data(), buffer.size(),
-                                     B_RELATIVE_TIMEOUT, quietTime);
+        ssize_t size =
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, quietTime);
         if (size < 0) {
             EXPECT_EQ(size, B_TIMED_OUT);
             return;
@@ -241,9 +240,9 @@ TEST_F(RingPortTest, FullRingDropsAndCountsWithoutWaiting) {
 
     std::vector<char> buffer(payload.size());
     int32 code;
-    ASSERT_EQ(read_port_etc(fPort, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT,
-                            kPatience),
-              static_cast<ssize_t>(payload.size()));
+    ASSERT_EQ(
+        read_port_etc(fPort, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, kPatience),
+        static_cast<ssize_t>(payload.size()));
     EXPECT_EQ(write_port_etc(fPort, 2, payload.data(), payload.size(), B_TIMEOUT, 1), B_OK);
     EXPECT_EQ(Stats(fPort).dropped, 10);
 }
@@ -283,8 +282,8 @@ const ForeignObject kForeignObjects[] = {
          ASSERT_EQ(fchown(fd, 12345, 12345), 0);
      },
      true},
-    {"not a ring", [](int fd, size_t size) { ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0); },
-     false},
+    {"not a ring",
+     [](int fd, size_t size) { ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0); }, false},
     {"too small", [](int fd, size_t) { ASSERT_EQ(ftruncate(fd, 100), 0); }, false},
 };
 

@@ -16,9 +16,7 @@ std::string gSession;
 std::string gDirectory;
 pid_t gStartedDaemon = -1;
 
-bool Run(const std::string& command) {
-    return system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool Run(const std::string& command) { return system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // The pid of a session daemon this benchmark started, from its pid file.
 pid_t DaemonPid() {

@@ -6,7 +6,6 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -49,7 +48,7 @@ bool SpdlogStart(SpdlogSink sink, std::string* reason) {
                 // A queue large enough that the benchmark measures the hand-over, not waits.
                 spdlog::init_thread_pool(1 << 20, 1);
                 gLogger = spdlog::basic_logger_mt<spdlog::async_factory_nonblock>("wisp-bench",
-                                                                                   file, true);
+                                                                                  file, true);
                 break;
         }
     } catch (const spdlog::spdlog_ex& error) {

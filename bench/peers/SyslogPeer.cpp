@@ -2,8 +2,6 @@
 // the benchmark binds its own reader at /dev/log inside a private mount namespace: /dev is
 // covered there by a small tmpfs that also shows the original /dev/null and /dev/shm, so no
 // other process of the machine ever sees the socket.
-#include "peers/Peers.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -19,6 +17,8 @@
 #include <atomic>
 #include <thread>
 
+#include "peers/Peers.h"
+
 namespace wisp_bench::peers {
 
 namespace {
@@ -33,8 +33,8 @@ bool SystemLoggerListens() {
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     strncpy(address.sun_path, kLogPath, sizeof(address.sun_path) - 1);
-    bool listens = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address),
-                                      sizeof(address)) == 0;
+    bool listens =
+        fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     if (fd >= 0) close(fd);
     return listens;
 }
@@ -49,8 +49,8 @@ bool BindBack(const std::string& old, const char* what, bool directory) {
         if (fd < 0) return false;
         close(fd);
     }
-    return mount((old + "/" + what).c_str(), target.c_str(), nullptr, MS_BIND | MS_REC,
-                 nullptr) == 0;
+    return mount((old + "/" + what).c_str(), target.c_str(), nullptr, MS_BIND | MS_REC, nullptr) ==
+           0;
 }
 
 bool PrivateDev(std::string* reason) {
@@ -60,8 +60,7 @@ bool PrivateDev(std::string* reason) {
         return false;
     }
     char old[] = "/tmp/wisp-bench-dev-XXXXXX";
-    if (mkdtemp(old) == nullptr ||
-        mount("/dev", old, nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
+    if (mkdtemp(old) == nullptr || mount("/dev", old, nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
         mount("tmpfs", "/dev", "tmpfs", 0, "mode=755,size=64k") != 0 ||
         !BindBack(old, "null", false) || !BindBack(old, "shm", true) ||
         !BindBack(old, "zero", false) || !BindBack(old, "urandom", false)) {

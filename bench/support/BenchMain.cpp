@@ -3,11 +3,10 @@
 
 #include <WispNamespace.h>
 #include <benchmark/benchmark.h>
-#include <wisp/Protocol.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <wisp/Protocol.h>
 
 #include <map>
 #include <string>
@@ -71,8 +70,8 @@ std::string Target(const Comparison& comparison) {
 
 void PrintTable(const CollectingReporter& reporter, const Comparison* comparisons, size_t count) {
     printf("\n== figures beside their floors and peers (ns/op, median of the repetitions) ==\n");
-    printf("%-40s %10s  %-36s %10s %8s  %-10s %s\n", "figure", "ns/op", "beside", "ns/op",
-           "ratio", "target", "");
+    printf("%-40s %10s  %-36s %10s %8s  %-10s %s\n", "figure", "ns/op", "beside", "ns/op", "ratio",
+           "target", "");
     for (size_t i = 0; i < count; i++) {
         const Comparison& c = comparisons[i];
         const Figure* figure = reporter.Find(c.figure);
@@ -101,17 +100,15 @@ void PrintTable(const CollectingReporter& reporter, const Comparison* comparison
                hasTarget ? (met ? "met" : "MISSED") : "");
     }
     for (const auto& [figure, reason] : Missing()) {
-        printf("%-40s %10s  %-36s %10s %8s  %-10s not measured: %s\n", figure.c_str(), "-", "",
-               "-", "-", "", reason.c_str());
+        printf("%-40s %10s  %-36s %10s %8s  %-10s not measured: %s\n", figure.c_str(), "-", "", "-",
+               "-", "", reason.c_str());
     }
     printf("cores: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 }  // namespace
 
-void NoteMissing(const char* figure, const char* reason) {
-    Missing().emplace_back(figure, reason);
-}
+void NoteMissing(const char* figure, const char* reason) { Missing().emplace_back(figure, reason); }
 
 int RunBenchmarks(int argc, char** argv, const Comparison* comparisons, size_t count,
                   void (*setUp)(), void (*tearDown)()) {

@@ -11,8 +11,8 @@ wisp::ControlBlock* ControlArea() {
     static wisp::ControlBlock* block = [] {
         void* address = nullptr;
         area_id found = find_area(wisp::kAreaName);
-        area_id clone = clone_area(wisp::kAreaName, &address, B_ANY_ADDRESS,
-                                   B_READ_AREA | B_WRITE_AREA, found);
+        area_id clone =
+            clone_area(wisp::kAreaName, &address, B_ANY_ADDRESS, B_READ_AREA | B_WRITE_AREA, found);
         return clone >= 0 ? static_cast<wisp::ControlBlock*>(address) : nullptr;
     }();
     return block;

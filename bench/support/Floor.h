@@ -7,8 +7,8 @@
 
 extern "C" {
 // Does nothing; the floor of a disabled call through an exported function.
-void wisp_bench_empty_call(int32_t category, uint32_t event, unsigned long line,
-                           const char* file, const char* method, const char* format, ...);
+void wisp_bench_empty_call(int32_t category, uint32_t event, unsigned long line, const char* file,
+                           const char* method, const char* format, ...);
 }
 
 #endif  // WISP_BENCH_FLOOR_H

@@ -2,7 +2,6 @@
 #include "core/Send.h"
 
 #include <OS.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,8 +20,8 @@ namespace {
 // The thread and team are what get_thread_info gives for the calling thread, read from the
 // platform's per-thread caches: get_thread_info itself would also fetch the thread's name with
 // a system call, which the record does not carry.
-void FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event,
-                    unsigned long line, const int64_t* givenTime) {
+void FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event, unsigned long line,
+                    const int64_t* givenTime) {
     thread_id thread;
     team_id team;
     wisp_get_current_ids(&thread, &team);
@@ -41,8 +40,8 @@ void FillRecord(FingerPrint* record, WispCategory category, WispEvent event, uns
     FillRecordWith(record, category, event, line, nullptr);
 }
 
-void FillRecordAt(FingerPrint* record, WispCategory category, WispEvent event,
-                  unsigned long line, int64_t time) {
+void FillRecordAt(FingerPrint* record, WispCategory category, WispEvent event, unsigned long line,
+                  int64_t time) {
     FillRecordWith(record, category, event, line, &time);
 }
 

@@ -1,10 +1,9 @@
 // The trace entry points: simple traces, class traces and the method scope.
 #include <Message.h>
 #include <OS.h>
-#include <wisp/Trace.h>
-
 #include <stdarg.h>
 #include <stdio.h>
+#include <wisp/Trace.h>
 
 #include "core/Send.h"
 

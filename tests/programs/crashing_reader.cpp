@@ -2,7 +2,6 @@
 // itself without deleting the port, so that the ring's object stays behind. It runs in the
 // namespace of the test that starts it.
 #include <OS.h>
-
 #include <signal.h>
 #include <stdio.h>
 

@@ -2,7 +2,6 @@
 #include <Entry.h>
 #include <Message.h>
 #include <Rect.h>
-
 #include <string.h>
 
 #include "app/MessageData.h"
@@ -19,7 +18,8 @@ void BMessage::Data::InsertItem(Field& field, uint32 offset, uint32 size) {
 namespace {
 uint32 HashName(const char* name, size_t length) {
     uint32 hash = 2166136261u;  // FNV-1a
-    for (size_t i = 0; i < length; i++) hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
+    for (size_t i = 0; i < length; i++)
+        hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
     return hash;
 }
 }  // namespace
@@ -50,7 +50,7 @@ BMessage::Data::Field* BMessage::Data::FindIndexed(const char* name, size_t leng
     for (size_t slot = HashName(name, length) & mask; nameIndex[slot] != 0;
          slot = (slot + 1) & mask) {
         Field& field = fields[nameIndex[slot] - 1];
-        if (field.nameLength == length && wisp_app::SameBytes(Name(field), name, length)) {
+        if (field.nameKey == wisp_app::NameKey(name, length) && Named(field, name, length)) {
             return &field;
         }
     }
@@ -314,15 +314,15 @@ constexpr size_t kRefHeaderSize = sizeof(int32) + sizeof(int64);
 
 }  // namespace
 
-#define WISP_MESSAGE_VALUE_TYPE(Suffix, Type, Code)                                        \
-    status_t BMessage::Add##Suffix(const char* name, Type value) {                          \
-        return AddData(name, Code, &value, sizeof(value), true, 1);                         \
-    }                                                                                       \
-    status_t BMessage::Find##Suffix(const char* name, int32 index, Type* value) const {     \
-        return FindValue(*this, name, Code, index, value);                                  \
-    }                                                                                       \
-    status_t BMessage::Find##Suffix(const char* name, Type* value) const {                  \
-        return FindValue(*this, name, Code, 0, value);                                      \
+#define WISP_MESSAGE_VALUE_TYPE(Suffix, Type, Code)                                     \
+    status_t BMessage::Add##Suffix(const char* name, Type value) {                      \
+        return AddData(name, Code, &value, sizeof(value), true, 1);                     \
+    }                                                                                   \
+    status_t BMessage::Find##Suffix(const char* name, int32 index, Type* value) const { \
+        return FindValue(*this, name, Code, index, value);                              \
+    }                                                                                   \
+    status_t BMessage::Find##Suffix(const char* name, Type* value) const {              \
+        return FindValue(*this, name, Code, 0, value);                                  \
     }
 
 WISP_MESSAGE_VALUE_TYPE(Int8, int8, B_INT8_TYPE)
@@ -456,6 +456,4 @@ status_t BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const 
     return ref->set_name(*leaf ? leaf : nullptr);
 }
 
-status_t BMessage::FindRef(const char* name, entry_ref* ref) const {
-    return FindRef(name, 0, ref);
-}
+status_t BMessage::FindRef(const char* name, entry_ref* ref) const { return FindRef(name, 0, ref); }

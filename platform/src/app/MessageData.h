@@ -8,7 +8,6 @@
 #define PLATFORM_APP_MESSAGE_DATA_H
 
 #include <Message.h>
-
 #include <stdlib.h>
 #include <string.h>
 
@@ -144,6 +143,14 @@ inline void CopyBytes(char* to, const char* from, size_t size) {
     }
 }
 
+// The first eight bytes of a name (zeros after a shorter one), so that comparing two names
+// mostly takes one comparison of integers, which the processor predicts well.
+inline uint64 NameKey(const char* name, size_t length) {
+    uint64 key = 0;
+    CopyBytes(reinterpret_cast<char*>(&key), name, length < 8 ? length : 8);
+    return key;
+}
+
 }  // namespace wisp_app
 
 struct BMessage::Data {
@@ -156,6 +163,7 @@ struct BMessage::Data {
         bool fixedSize;
         uint32 nameOffset;  // into bytes, zero-terminated there
         uint32 nameLength;
+        uint64 nameKey;  // wisp_app::NameKey of the name
         uint32 firstItem;  // into items
         uint32 itemCount;
     };
@@ -182,12 +190,16 @@ struct BMessage::Data {
     Field* Find(const char* name) { return Find(name, wisp_app::NameLength(name)); }
     Field* Find(const char* name, size_t length) {
         if (fields.size() > kFieldsWithoutIndex) return FindIndexed(name, length);
+        uint64 key = wisp_app::NameKey(name, length);
         for (Field& field : fields) {
-            if (field.nameLength == length && wisp_app::SameBytes(Name(field), name, length)) {
-                return &field;
-            }
+            if (field.nameKey == key && Named(field, name, length)) return &field;
         }
         return nullptr;
+    }
+    // Whether the field has this name, its key being known to match.
+    bool Named(const Field& field, const char* name, size_t length) const {
+        return field.nameLength == length &&
+               (length <= 8 || wisp_app::SameBytes(Name(field) + 8, name + 8, length - 8));
     }
     const Field* Find(const char* name) const { return const_cast<Data*>(this)->Find(name); }
 
@@ -217,6 +229,7 @@ struct BMessage::Data {
         field.fixedSize = fixedSize;
         field.nameOffset = nameOffset;
         field.nameLength = static_cast<uint32>(nameLength);
+        field.nameKey = wisp_app::NameKey(name, nameLength);
         field.firstItem = static_cast<uint32>(items.size());
         field.itemCount = 0;
         if (!nameIndex.empty()) IndexLastField();

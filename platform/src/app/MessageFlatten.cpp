@@ -4,9 +4,7 @@
 //              per item: size, bytes.
 // Unflatten reads untrusted bytes: every length is checked against what remains.
 #include <Message.h>
-
 #include <string.h>
-
 
 #include "app/MessageData.h"
 
@@ -130,8 +128,7 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
         if (data->Find(name, nameLength) != nullptr) return B_BAD_VALUE;  // names are unique
 
         // The name's copy goes after the image: the items added below point into the image.
-        Data::Field& field =
-            data->AddField(name, nameLength, type, (flags & kFixedSizeFlag) != 0);
+        Data::Field& field = data->AddField(name, nameLength, type, (flags & kFixedSizeFlag) != 0);
         data->items.reserve(data->items.size() + itemCount);
         for (uint32 j = 0; j < itemCount; j++) {
             uint32 itemSize;

@@ -3,7 +3,6 @@
 #define PLATFORM_KERNEL_DEADLINE_H
 
 #include <OS.h>
-
 #include <time.h>
 
 namespace wisp_kernel {

@@ -4,14 +4,13 @@
 // ring, so that the reader waits on the ring alone.
 #include <OS.h>
 #include <WispPorts.h>
-
 #include <errno.h>
 #include <pthread.h>
-#include <string.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/epoll.h>
-#include <sys/mman.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,13 +29,13 @@
 #include <vector>
 
 #include "kernel/Deadline.h"
-#include "support/ErrnoStatus.h"
 #include "kernel/OsName.h"
 #include "kernel/PortRing.h"
 #include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
 #include "kernel/ThreadCache.h"
+#include "support/ErrnoStatus.h"
 
 namespace wisp_kernel {
 

@@ -27,9 +27,7 @@ constexpr uint64 ControlWord(uint64 lap, uint64 state, uint64 cells) {
 }
 constexpr uint64 LengthOf(uint64 word) { return word & kLengthMask; }
 
-constexpr uint64 Reservation(uint64 start, uint64 cells) {
-    return (start << kLengthBits) | cells;
-}
+constexpr uint64 Reservation(uint64 start, uint64 cells) { return (start << kLengthBits) | cells; }
 constexpr uint64 StartOf(uint64 reservation) { return reservation >> kLengthBits; }
 
 // Cells from a to b going forward, modulo the position range.
@@ -41,8 +39,8 @@ size_t CellsFor(size_t size) {
 
 long Futex(std::atomic<uint32>* word, int operation, uint32 value, const timespec* timeout) {
     // Not FUTEX_PRIVATE_FLAG: the word is shared with other processes.
-    return syscall(SYS_futex, reinterpret_cast<uint32*>(word), operation, value, timeout,
-                   nullptr, 0);
+    return syscall(SYS_futex, reinterpret_cast<uint32*>(word), operation, value, timeout, nullptr,
+                   0);
 }
 
 }  // namespace
@@ -279,8 +277,7 @@ void Ring::Take(void* buffer, size_t bufferSize) {
 void Ring::Release(uint64 start, uint32 cells) {
     for (uint32 i = 0; i < cells; i++) {
         uint64 position = (start + i) & kPositionMask;
-        Word(position).store(ControlWord(LapOf(position) + 1, kFree, 0),
-                             std::memory_order_relaxed);
+        Word(position).store(ControlWord(LapOf(position) + 1, kFree, 0), std::memory_order_relaxed);
     }
     fHeader->released.store((start + cells) & kPositionMask, std::memory_order_release);
 }

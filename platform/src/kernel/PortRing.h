@@ -34,7 +34,6 @@
 #define PLATFORM_KERNEL_PORT_RING_H
 
 #include <OS.h>
-
 #include <stddef.h>
 #include <stdint.h>
 
@@ -59,7 +58,7 @@ struct RingHeader {
     uint32 cellSize;
     uint32 cellCount;  // a power of two
     int32 port;
-    int32 team;  // the reading team
+    int32 team;                  // the reading team
     std::atomic<uint32> closed;  // set by delete_port: writers fail from then on
     uint32 unused0;
     char pad0[32];

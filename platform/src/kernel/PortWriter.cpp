@@ -3,7 +3,6 @@
 // path then costs a scan of that table and the ring's atomic operations.
 #include <OS.h>
 #include <WispPorts.h>
-
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -123,9 +122,8 @@ void MarkGone(Slot* slot, port_id port, bool removeObject) {
 bool ReaderIsGone(Slot* slot, port_id port) {
     bigtime_t now = system_time();
     bigtime_t next = slot->nextReaderCheck.load(std::memory_order_relaxed);
-    if (now < next ||
-        !slot->nextReaderCheck.compare_exchange_strong(next, now + kReaderCheckInterval,
-                                                       std::memory_order_relaxed)) {
+    if (now < next || !slot->nextReaderCheck.compare_exchange_strong(
+                          next, now + kReaderCheckInterval, std::memory_order_relaxed)) {
         return false;
     }
     return !PortReaderListens(port);
