@@ -8,5 +8,8 @@
 #include <wisp/Codes.h>
 #include <wisp/HeaderOnly.h>
 #include <wisp/Placeholders.h>
+#include <wisp/ApplicationKit.h>
+#include <wisp/Enums.h>
+#include <wisp/InterfaceKit.h>
 
 #endif  // WISP_H

@@ -34,7 +34,7 @@ constexpr uint32 kQuitRequested = '_QRQ';
 constexpr uint32 kPing = 'ping';
 constexpr uint32 kPong = 'pong';
 
-thread_id ThisThread() { return static_cast<thread_id>(gettid()); }
+thread_id ThisThread() { return find_thread(NULL); }
 
 // Polls until the condition holds; the deadline is only there so that a broken loop fails
 // the test instead of hanging it.
@@ -483,7 +483,8 @@ TEST(ApplicationTest, GetAppInfoDescribesThisProcess) {
     app_info info;
     ASSERT_EQ(app.GetAppInfo(&info), B_OK);
     EXPECT_EQ(info.team, getpid());
-    EXPECT_EQ(info.thread, ThisThread());  // the thread that will run it
+    EXPECT_EQ(info.thread, ThisThread());  // the thread that will run it: the main thread
+    EXPECT_EQ(info.thread, getpid());
     EXPECT_EQ(info.port, -1);
     EXPECT_EQ(info.flags, static_cast<uint32>(B_MULTIPLE_LAUNCH | B_ARGV_ONLY));
     EXPECT_STREQ(info.signature, kSignature);

@@ -3,10 +3,9 @@
 // messages; and its decoder and loss bookkeeping on their own.
 #include <Message.h>
 #include <OS.h>
-#include <WispNamespace.h>
 #include <Wisp.h>
+#include <WispNamespace.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -178,8 +177,7 @@ const TraceSpec kTraces[] = {
     {5, 2, 4, kBaseTime + 2000001, 77, "window.cpp", "void Demo::Show()", "the window",
      "Inspecting a BWindow:\n\nBWindow (0x00001234)\n  |  Title: \"Demo\"\n"},
     {7, 4, 5, kBaseTime + 3000000, 9, "inventory.cpp", "Inventory::Inventory(int)", "", ""},
-    {7, 4, 6, kBaseTime + 3000001, 10, "odd.cpp", "Odd()", "bell\a and\ttab\r\nsecond line",
-     ""},
+    {7, 4, 6, kBaseTime + 3000001, 10, "odd.cpp", "Odd()", "bell\a and\ttab\r\nsecond line", ""},
 };
 
 TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
@@ -223,8 +221,14 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
 }
 
 TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
-    const TraceSpec tricky = {12,   0x80000000u, 7, -1, 4000000000u, "dir/\"quoted\".cpp",
-                              "a\\b", "caf\xc3\xa9 \xf0\x9f\x99\x82 \xff end",
+    const TraceSpec tricky = {12,
+                              0x80000000u,
+                              7,
+                              -1,
+                              4000000000u,
+                              "dir/\"quoted\".cpp",
+                              "a\\b",
+                              "caf\xc3\xa9 \xf0\x9f\x99\x82 \xff end",
                               "line 1\nline 2\t\x01\n"};
     ListeningViewer viewer({"--json"});
     ASSERT_TRUE(viewer.Listening());
@@ -352,6 +356,7 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
     std::map<long long, int> perThread;
     std::map<long long, int> perTeam;
     bool classTrace = false;
+    bool objectTrace = false;
     for (const std::string& line : Lines(ReadFile(path))) {
         JsonValue object;
         std::string error;
@@ -365,15 +370,37 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
             object["description"].text.empty()) {
             classTrace = true;
         }
+        if (object["details"].text.rfind("Inspecting a status_t:\n", 0) == 0) objectTrace = true;
     }
     for (long long category : {1, 2, 3, 4}) EXPECT_GT(perCategory[category], 0) << category;
     EXPECT_GT(perEvent["entry"], 0);
     EXPECT_EQ(perEvent["entry"], perEvent["exit"]);
     EXPECT_GT(perEvent[""], 0);
     EXPECT_TRUE(classTrace);
+    EXPECT_TRUE(objectTrace);
     EXPECT_EQ(perTeam.size(), 1u);
     EXPECT_GE(perThread.size(), 4u);  // the main thread and three workers
     unlink(path.c_str());
+}
+
+TEST(ViewerLoadTest, BurstsOfSeveralApplicationsArriveWhole) {
+    ListeningViewer viewer({"-o", "/dev/null"});
+    ASSERT_TRUE(viewer.Listening());
+    // Each burst fits the queue of its connection even at the system's default socket buffers.
+    constexpr int kApplications = 4;
+    constexpr int kTracesEach = 200;
+    std::vector<std::unique_ptr<RunningProgram>> applications;
+    for (int i = 0; i < kApplications; i++) {
+        applications.push_back(std::make_unique<RunningProgram>(
+            std::vector<std::string>{wisp_test::TestProgram("trace_probe"), "simple", "9", "1",
+                                     std::to_string(kTracesEach)}));
+    }
+    for (auto& application : applications) EXPECT_EQ(application->Wait().exitCode, 0);
+    ProcessResult result = viewer.Stop();
+    EXPECT_TRUE(
+        Contains(result.errors, "wisp-view: " + std::to_string(kApplications * kTracesEach) +
+                                    " traces received, 0 lost, 0 malformed\n"))
+        << result.errors;
 }
 
 struct CommandCase {
@@ -406,17 +433,17 @@ TEST(ViewerCommandTest, CommandThatCannotRun) {
 }
 
 TEST(ViewerCommandTest, CommandInheritsTheNamespaceAndIsTraced) {
-    ProcessResult result =
-        RunViewer({"--no-color", "--", wisp_test::TestProgram("trace_probe"), "simple", "6",
-                   "1", "3"});
+    ProcessResult result = RunViewer(
+        {"--no-color", "--", wisp_test::TestProgram("trace_probe"), "simple", "6", "1", "3"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     // The probe prints what it saw, on the standard output it shares with the viewer.
     EXPECT_TRUE(Contains(result.output, "enabled=1")) << result.output;
     for (const char* description : {"\n  0\n", "\n  1\n", "\n  2\n"}) {
         EXPECT_TRUE(Contains(result.output, description)) << result.output;
     }
-    EXPECT_TRUE(Contains(result.errors, "wisp-view: 3 traces received, 0 lost, 0 malformed\n"
-                                        "  category 6: 3\n"))
+    EXPECT_TRUE(Contains(result.errors,
+                         "wisp-view: 3 traces received, 0 lost, 0 malformed\n"
+                         "  category 6: 3\n"))
         << result.errors;
 }
 
@@ -438,9 +465,9 @@ TEST(ViewerSessionTest, GivesThePortBackAndDeletesIt) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(Area()->port.load(), wisp::kNoPort);
     std::string bytes = Flatten(TraceMessage(kTraces[0]));
-    EXPECT_NE(write_port_etc(port, wisp::kTraceMessageCode, bytes.data(), bytes.size(),
-                             B_TIMEOUT, 1000),
-              B_OK);
+    EXPECT_NE(
+        write_port_etc(port, wisp::kTraceMessageCode, bytes.data(), bytes.size(), B_TIMEOUT, 1000),
+        B_OK);
 }
 
 TEST(ViewerSessionTest, LeavesAPortWordThatAnotherViewerTookOver) {
@@ -512,8 +539,8 @@ TEST(ViewerOptionsTest, RefusesAWrongCommandLine) {
 TEST(ViewerControlTest, ShowsAndChangesTheMasksOfARunningViewer) {
     ListeningViewer viewer({"--no-color"});
     ASSERT_TRUE(viewer.Listening());
-    std::string head = "namespace: " + std::string(wisp_namespace()) + "\nrefCount: 1\nport: " +
-                       std::to_string(viewer.Port()) + "\n";
+    std::string head = "namespace: " + std::string(wisp_namespace()) +
+                       "\nrefCount: 1\nport: " + std::to_string(viewer.Port()) + "\n";
 
     ProcessResult status = RunViewer({"--status"});
     EXPECT_EQ(status.exitCode, 0);
@@ -553,8 +580,9 @@ TEST(ViewerControlTest, StatusOfANamespaceWithoutArea) {
 
 TEST(ViewerControlTest, NamespaceOptionReachesTheCommand) {
     std::string other = std::string(wisp_namespace()) + "-other";
-    ProcessResult result = RunViewer({"--namespace", other, "--", wisp_test::TestProgram("trace_probe"),
-                                      "simple", "2", "1", "2"});
+    ProcessResult result =
+        RunViewer({"--namespace", other, "--", wisp_test::TestProgram("trace_probe"), "simple", "2",
+                   "1", "2"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(Contains(result.errors, "wisp-view: 2 traces received")) << result.errors;
     EXPECT_EQ(Area()->port.load(), wisp::kNoPort);  // this test's namespace saw nothing of it
@@ -684,8 +712,8 @@ TEST(TraceDecoderTest, NamesTheDefectOfEachMessage) {
     };
     wisp::FingerPrint record = RecordOf(kTraces[0]);
     std::vector<Case> cases;
-    cases.push_back({"valid", TraceMessage(kTraces[0]), wisp_view::DecodeError::kNone,
-                     kTraces[0].method});
+    cases.push_back(
+        {"valid", TraceMessage(kTraces[0]), wisp_view::DecodeError::kNone, kTraces[0].method});
     cases.push_back({"entry order", TraceMessage(kTraces[1]), wisp_view::DecodeError::kNone,
                      kTraces[1].method});
     for (const char* field : {"P", "F", "M", "D", "X"}) {
@@ -694,24 +722,30 @@ TEST(TraceDecoderTest, NamesTheDefectOfEachMessage) {
     cases.push_back({"record as text",
                      replaced("P", [](BMessage& m, const char* f) { m.AddString(f, "P"); }),
                      wisp_view::DecodeError::kWrongFieldType, "P"});
-    cases.push_back({"33-byte record", replaced("P", [](BMessage& m, const char* f) {
-                         char bytes[33] = {};
-                         m.AddData(f, B_RAW_TYPE, bytes, sizeof(bytes), true, 1);
-                     }),
+    cases.push_back({"33-byte record",
+                     replaced("P",
+                              [](BMessage& m, const char* f) {
+                                  char bytes[33] = {};
+                                  m.AddData(f, B_RAW_TYPE, bytes, sizeof(bytes), true, 1);
+                              }),
                      wisp_view::DecodeError::kBadRecordSize, "P"});
-    cases.push_back({"two records", replaced("P", [&](BMessage& m, const char* f) {
-                         m.AddData(f, B_RAW_TYPE, &record, sizeof(record), true, 2);
-                         m.AddData(f, B_RAW_TYPE, &record, sizeof(record), true, 2);
-                     }),
+    cases.push_back({"two records",
+                     replaced("P",
+                              [&](BMessage& m, const char* f) {
+                                  m.AddData(f, B_RAW_TYPE, &record, sizeof(record), true, 2);
+                                  m.AddData(f, B_RAW_TYPE, &record, sizeof(record), true, 2);
+                              }),
                      wisp_view::DecodeError::kWrongItemCount, "P"});
-    cases.push_back({"unterminated text", replaced("D", [](BMessage& m, const char* f) {
-                         m.AddData(f, B_STRING_TYPE, "abc", 3, false, 1);
-                     }),
-                     wisp_view::DecodeError::kUnterminatedText, "D"});
-    cases.push_back({"empty text item", replaced("X", [](BMessage& m, const char* f) {
-                         m.AddData(f, B_STRING_TYPE, "", 0, false, 1);
-                     }),
-                     wisp_view::DecodeError::kUnterminatedText, "X"});
+    cases.push_back(
+        {"unterminated text",
+         replaced("D", [](BMessage& m,
+                          const char* f) { m.AddData(f, B_STRING_TYPE, "abc", 3, false, 1); }),
+         wisp_view::DecodeError::kUnterminatedText, "D"});
+    cases.push_back(
+        {"empty text item",
+         replaced("X",
+                  [](BMessage& m, const char* f) { m.AddData(f, B_STRING_TYPE, "", 0, false, 1); }),
+         wisp_view::DecodeError::kUnterminatedText, "X"});
 
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -734,15 +768,16 @@ TEST(TraceDecoderTest, SurvivesEveryTruncationAndByteFlip) {
     std::string valid = Flatten(TraceMessage(kTraces[3]));
     wisp_view::Trace trace;
     for (size_t length = 0; length < valid.size(); length++) {
-        EXPECT_FALSE(wisp_view::DecodeTrace(wisp::kTraceMessageCode, valid.data(), length, &trace)
-                         .Ok())
+        EXPECT_FALSE(
+            wisp_view::DecodeTrace(wisp::kTraceMessageCode, valid.data(), length, &trace).Ok())
             << length;
     }
     // Flipping bytes may still give a well-formed trace (inside a text); it must never crash.
     std::mt19937 random(99);
     for (int round = 0; round < 2000; round++) {
         std::string bytes = valid;
-        for (int flips = 0; flips < 3; flips++) bytes[random() % bytes.size()] ^= 1 << (random() % 8);
+        for (int flips = 0; flips < 3; flips++)
+            bytes[random() % bytes.size()] ^= 1 << (random() % 8);
         wisp_view::DecodeTrace(wisp::kTraceMessageCode, bytes.data(), bytes.size(), &trace);
     }
     EXPECT_TRUE(

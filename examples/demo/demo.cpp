@@ -1,7 +1,10 @@
 // A small traced application: simple traces in several categories and with several events,
-// nested method scopes, class traces, and worker threads that trace at the same time.
+// nested method scopes, class traces, object traces, and worker threads that trace at the
+// same time.
 // Run it under the viewer:  wisp-view -- demo
 #include <Wisp.h>
+
+#include "ObjectTraces.h"
 
 #include <stdio.h>
 #include <unistd.h>
@@ -81,10 +84,15 @@ void RunWorkers(int count) {
     for (std::thread& thread : threads) thread.join();
 }
 
+// Object traces: the detail text is a dump of the object, one function per kit in
+// ObjectTraces.cpp.
 void TraceObjects() {
-    // Object traces (WISP_TRACE_OBJECT) go here: a status code, a window, a message, a
-    // rectangle and a file, each dumped by its inspector, as the inspectors become part of
-    // the library.
+    WISP_TRACE_METHOD(demo::kObjectCategory, "object traces");
+    demo::TraceStatusCodes();
+    demo::TraceMessages();
+    demo::TraceEnumerationsAndStructures();
+    demo::TraceApplicationObjects();
+    demo::TraceInterfaceObjects();
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ struct JsonValue {
     Type type = Type::kNull;
     bool boolean = false;
     double number = 0;
-    std::string text;                                       // kString
-    std::vector<JsonValue> items;                           // kArray
+    std::string text;                                        // kString
+    std::vector<JsonValue> items;                            // kArray
     std::vector<std::pair<std::string, JsonValue>> members;  // kObject, in their order
 
     // The member of that name; a null value when there is none or this is not an object.

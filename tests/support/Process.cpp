@@ -85,7 +85,8 @@ RunningProgram::RunningProgram(const std::vector<std::string>& argv,
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
-    if (options.captureErrors) posix_spawn_file_actions_adddup2(&actions, errorsPipe[1], STDERR_FILENO);
+    if (options.captureErrors)
+        posix_spawn_file_actions_adddup2(&actions, errorsPipe[1], STDERR_FILENO);
     std::vector<std::string> arguments = argv;
     std::vector<std::string> environment = MergedEnvironment(options.environment);
     std::vector<char*> args = PointersTo(arguments);

@@ -11,10 +11,10 @@
 namespace wisp_test {
 
 struct ProcessResult {
-    int exitCode = -1;     // the exit status, or -1 when the program did not exit normally
-    int signal = 0;        // the signal that ended it, 0 when it exited
-    std::string output;    // everything it wrote to standard output
-    std::string errors;    // everything it wrote to standard error, when captured
+    int exitCode = -1;   // the exit status, or -1 when the program did not exit normally
+    int signal = 0;      // the signal that ended it, 0 when it exited
+    std::string output;  // everything it wrote to standard output
+    std::string errors;  // everything it wrote to standard error, when captured
 };
 
 struct ProcessOptions {

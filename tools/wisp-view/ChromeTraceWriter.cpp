@@ -64,8 +64,8 @@ void ChromeTraceWriter::NameTeamAndThread(int32_t team, int32_t thread) {
         AppendMetadata(BeginEvent(), "process_name", team, thread, name);
     }
     if (fNamedThreads.insert({team, thread}).second) {
-        std::string name = ProcName("/proc/" + std::to_string(team) + "/task/" +
-                                    std::to_string(thread) + "/comm");
+        std::string name =
+            ProcName("/proc/" + std::to_string(team) + "/task/" + std::to_string(thread) + "/comm");
         if (name.empty()) name = "thread " + std::to_string(thread);
         AppendMetadata(BeginEvent(), "thread_name", team, thread, name);
     }

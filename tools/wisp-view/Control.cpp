@@ -10,7 +10,6 @@
 #include "Control.h"
 
 #include <WispNamespace.h>
-
 #include <stdio.h>
 
 #include "ControlArea.h"
@@ -70,8 +69,7 @@ int RunControl(const ViewerOptions& options) {
         return 1;
     }
     if (status != B_OK) {
-        fprintf(stderr, "wisp-view: cannot map the control area: %s\n",
-                StatusText(status).c_str());
+        fprintf(stderr, "wisp-view: cannot map the control area: %s\n", StatusText(status).c_str());
         return 1;
     }
     wisp::ControlBlock* block = area.Block();

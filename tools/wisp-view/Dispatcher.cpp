@@ -9,11 +9,13 @@ namespace {
 constexpr int64_t kSettleAge = 200000;
 }  // namespace
 
-void Dispatcher::Handle(int32_t code, const char* data, size_t size, int64_t now) {
-    DecodeResult result = DecodeTrace(code, data, size, &fTrace);
-    if (!result.Ok()) {
+void Dispatcher::Handle(int32_t code, const char* data, size_t size, bool cut, int64_t now) {
+    DecodeResult result;
+    if (!cut) result = DecodeTrace(code, data, size, &fTrace);
+    if (cut || !result.Ok()) {
         fSummary.CountMalformed();
-        MalformedMessage message{code, size, DescribeDecodeError(result)};
+        MalformedMessage message{
+            code, size, cut ? "larger than the viewer reads" : DescribeDecodeError(result)};
         for (TraceSink* sink : fSinks) sink->WriteMalformed(message);
         return;
     }

@@ -19,8 +19,9 @@ class Dispatcher {
 public:
     void AddSink(TraceSink* sink) { fSinks.push_back(sink); }
 
-    // One message as read from the port; now is the viewer's clock in microseconds.
-    void Handle(int32_t code, const char* data, size_t size, int64_t now);
+    // One message as read from the port (cut: the read may have lost its end); now is the
+    // viewer's clock in microseconds.
+    void Handle(int32_t code, const char* data, size_t size, bool cut, int64_t now);
     // The port has run empty: gaps old enough are declared lost, the outputs flushed.
     void Idle(int64_t now);
     // The viewer stops: every open gap is declared lost, the outputs are completed.

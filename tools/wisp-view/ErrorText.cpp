@@ -2,7 +2,6 @@
 #include "ErrorText.h"
 
 #include <StatusText.h>
-
 #include <stdio.h>
 
 namespace wisp_view {

@@ -1,7 +1,7 @@
 // The events the library itself fixes.
-#include "TraceSink.h"
-
 #include <wisp/Protocol.h>
+
+#include "TraceSink.h"
 
 namespace wisp_view {
 

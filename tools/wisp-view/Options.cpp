@@ -252,8 +252,9 @@ bool ParseOptions(int argc, char** argv, ViewerOptions* options, std::string* er
         if (row->mode == Mode::kControl) options->control = true;
     }
     if (options->control && usedViewer) {
-        *error = "--status, --set, --on and --off change a running viewer; they take no viewer "
-                 "options and no command";
+        *error =
+            "--status, --set, --on and --off change a running viewer; they take no viewer "
+            "options and no command";
         return false;
     }
     if (options->allOn && options->allOff) {

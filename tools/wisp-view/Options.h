@@ -3,9 +3,8 @@
 #ifndef WISP_VIEW_OPTIONS_H
 #define WISP_VIEW_OPTIONS_H
 
-#include <wisp/Protocol.h>
-
 #include <stdint.h>
+#include <wisp/Protocol.h>
 
 #include <array>
 #include <string>

@@ -38,8 +38,7 @@ status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
 void ViewerSession::Withdraw() {
     if (fPort < 0 || fArea.Block() == nullptr) return;
     int32 expected = fPort;
-    fArea.Block()->port.compare_exchange_strong(expected, wisp::kNoPort,
-                                                std::memory_order_acq_rel);
+    fArea.Block()->port.compare_exchange_strong(expected, wisp::kNoPort, std::memory_order_acq_rel);
 }
 
 void ViewerSession::Close() {

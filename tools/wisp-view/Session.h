@@ -5,10 +5,10 @@
 
 #include <OS.h>
 
+#include <string>
+
 #include "ControlArea.h"
 #include "Options.h"
-
-#include <string>
 
 namespace wisp_view {
 

@@ -6,8 +6,8 @@
 namespace wisp_view {
 
 void Summary::Print(FILE* out, const LossTracker& losses) const {
-    fprintf(out, "wisp-view: %" PRIu64 " traces received, %" PRIu64 " lost, %" PRIu64
-                 " malformed\n",
+    fprintf(out,
+            "wisp-view: %" PRIu64 " traces received, %" PRIu64 " lost, %" PRIu64 " malformed\n",
             fTraces, losses.TotalLost(), fMalformed);
     for (const auto& [category, count] : fPerCategory) {
         fprintf(out, "  category %" PRId32 ": %" PRIu64 "\n", category, count);

@@ -109,8 +109,8 @@ void TextWriter::WriteLoss(int32_t team, uint32_t lost) {
 }
 
 void TextWriter::WriteMalformed(const MalformedMessage& message) {
-    std::string line = "malformed message (" + Number(static_cast<int64_t>(message.size)) +
-                       " bytes): ";
+    std::string line =
+        "malformed message (" + Number(static_cast<int64_t>(message.size)) + " bytes): ";
     AppendVisible(line, message.reason.data(), message.reason.size());
     std::string& out = fOutput.Buffer();
     AppendColored(out, kRed, line);

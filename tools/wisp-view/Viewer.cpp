@@ -1,16 +1,15 @@
-// The receive loop. It reads the port without pause while messages are queued, so that a
-// burst is drained at once, and waits in short steps when the port is empty, so that signals
-// and the end of the command are seen in time.
+// The viewer's main loop. A thread of its own reads the port (ReceiveThread); this one decodes
+// and writes what it hands over, and looks at the signal flags and the command in between, at
+// least every kWakeInterval.
 //
 // Stopping: on SIGINT or SIGTERM, or when the command ends, the viewer first gives the port
-// word back (-1), then reads what is still on its way for a short moment, then deletes the
+// word back (-1), then takes what is still on its way for a short moment, then deletes the
 // port and prints the summary. While a command runs, Ctrl-C from a terminal has reached the
 // command as well, and the viewer waits for it to end; a SIGTERM sent to the viewer alone is
 // passed on to the command. A second signal stops the viewer at once.
 #include "Viewer.h"
 
 #include <OS.h>
-
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,7 +23,7 @@
 #include "ErrorText.h"
 #include "JsonWriter.h"
 #include "OutputFile.h"
-#include "PortReader.h"
+#include "ReceiveThread.h"
 #include "Session.h"
 #include "Signals.h"
 #include "TextWriter.h"
@@ -33,9 +32,9 @@ namespace wisp_view {
 
 namespace {
 
-// How long one wait on an empty port lasts before the loop looks at its flags again.
-constexpr bigtime_t kWakeInterval = 100000;
-// On the way out: the port counts as drained once it stays empty this long...
+// How long one wait for messages lasts before the loop looks at its flags again.
+constexpr bigtime_t kWakeInterval = 50000;
+// On the way out: the port counts as drained once it has stayed empty for this long...
 constexpr bigtime_t kDrainQuiet = 100000;
 // ...or after this long in all, when applications keep sending.
 constexpr bigtime_t kDrainLimit = 2000000;
@@ -75,23 +74,32 @@ bool OpenOutputs(const ViewerOptions& options, Outputs* outputs, std::string* er
 
 class Receiver {
 public:
-    Receiver(port_id port, Dispatcher& dispatcher, ChildProcess& child, const OutputFile& output)
-        : fReader(port), fDispatcher(dispatcher), fChild(child), fOutput(output) {}
+    Receiver(ReceiveThread& thread, Dispatcher& dispatcher, ChildProcess& child,
+             const OutputFile& output)
+        : fThread(thread), fDispatcher(dispatcher), fChild(child), fOutput(output) {}
 
     StopReason Listen();
     void Drain();
 
-    status_t PortError() const { return fPortError; }
     int StopSignal() const { return fStopSignal; }
 
 private:
-    PortReader fReader;
+    void Dispatch();
+
+    ReceiveThread& fThread;
     Dispatcher& fDispatcher;
     ChildProcess& fChild;
     const OutputFile& fOutput;
-    status_t fPortError = B_OK;
+    MessageBatch fBatch;
     int fStopSignal = 0;
 };
+
+void Receiver::Dispatch() {
+    bigtime_t now = system_time();
+    fBatch.ForEach([&](int32_t code, const char* data, size_t size, bool cut) {
+        fDispatcher.Handle(code, data, size, cut, now);
+    });
+}
 
 StopReason Receiver::Listen() {
     bigtime_t timeout = 0;
@@ -107,16 +115,13 @@ StopReason Receiver::Listen() {
         }
         if (fOutput.Error() != 0) return StopReason::kOutputFailed;
 
-        status_t status = fReader.Read(timeout);
-        if (status == B_OK) {
-            fDispatcher.Handle(fReader.Code(), fReader.Data(), fReader.Size(), system_time());
+        if (fThread.Take(&fBatch, timeout)) {
+            Dispatch();
             timeout = 0;
             continue;
         }
-        if (!IsQuiet(status)) {
-            fPortError = status;
-            return StopReason::kPortFailed;
-        }
+        status_t error;
+        if (fThread.Failed(&error)) return StopReason::kPortFailed;
         fDispatcher.Idle(system_time());
         timeout = kWakeInterval;
     }
@@ -125,11 +130,10 @@ StopReason Receiver::Listen() {
 void Receiver::Drain() {
     int signalsBefore = StopSignalCount();
     bigtime_t start = system_time();
-    while (system_time() - start < kDrainLimit && StopSignalCount() == signalsBefore) {
-        status_t status = fReader.Read(kDrainQuiet);
-        if (status == B_INTERRUPTED) continue;
-        if (status != B_OK) break;
-        fDispatcher.Handle(fReader.Code(), fReader.Data(), fReader.Size(), system_time());
+    fThread.RequestDrain(kDrainQuiet);
+    while (system_time() - start < kDrainLimit && StopSignalCount() == signalsBefore &&
+           !fThread.Finished()) {
+        if (fThread.Take(&fBatch, kWakeInterval)) Dispatch();
     }
 }
 
@@ -158,25 +162,30 @@ int RunViewer(const ViewerOptions& options) {
         PrintError("the control area named port " + std::to_string(session.PreviousPort()) +
                    " (another viewer, or one that did not end cleanly); this viewer takes over");
     }
+    ReceiveThread thread(session.Port());
+    thread.Start();
 
     ChildProcess child;
-    int exitStatus = 0;
     if (!options.command.empty() && !child.Start(options.command, &error)) {
         PrintError(error);
+        thread.Stop();
         session.Close();
         dispatcher.Finish(system_time());
         return child.ExitStatus();
     }
 
-    Receiver receiver(session.Port(), dispatcher, child, outputs.main);
+    Receiver receiver(thread, dispatcher, child, outputs.main);
     StopReason reason = receiver.Listen();
     session.Withdraw();
     if (reason == StopReason::kSignal || reason == StopReason::kCommandEnded) receiver.Drain();
-    session.Close();
+    thread.Stop();
+    session.Close();  // deleting the port ends the thread's wait
     dispatcher.Finish(system_time());
     outputs.timeline.Close();
     outputs.main.Close();
 
+    int exitStatus = 0;
+    status_t portError = B_OK;
     switch (reason) {
         case StopReason::kSignal:
             // A second signal leaves a command that still runs: say so by its number.
@@ -189,12 +198,13 @@ int RunViewer(const ViewerOptions& options) {
             exitStatus = 1;
             break;
         case StopReason::kPortFailed:
-            PrintError("the port failed: " + StatusText(receiver.PortError()));
+            thread.Failed(&portError);
+            PrintError("the port failed: " + StatusText(portError));
             exitStatus = 1;
             break;
     }
-    for (const auto& [output, what] : {std::pair{&outputs.main, "the output"},
-                                       std::pair{&outputs.timeline, "the timeline"}}) {
+    for (const auto& [output, what] :
+         {std::pair{&outputs.main, "the output"}, std::pair{&outputs.timeline, "the timeline"}}) {
         if (output->Error() == 0) continue;
         PrintError(std::string("cannot write ") + what + ": " + strerror(output->Error()));
         if (exitStatus == 0) exitStatus = 1;

@@ -8,11 +8,11 @@ class BHandler;
 class BLooper;
 class BMessage;
 
-enum filter_result { B_SKIP_MESSAGE, B_DISPATCH_MESSAGE };
+enum filter_result : int32 { B_SKIP_MESSAGE, B_DISPATCH_MESSAGE };
 
-enum message_delivery { B_ANY_DELIVERY, B_DROPPED_DELIVERY, B_PROGRAMMED_DELIVERY };
+enum message_delivery : int32 { B_ANY_DELIVERY, B_DROPPED_DELIVERY, B_PROGRAMMED_DELIVERY };
 
-enum message_source { B_ANY_SOURCE, B_REMOTE_SOURCE, B_LOCAL_SOURCE };
+enum message_source : int32 { B_ANY_SOURCE, B_REMOTE_SOURCE, B_LOCAL_SOURCE };
 
 class BMessageFilter;
 typedef filter_result (*filter_hook)(BMessage* message, BHandler** target, BMessageFilter* filter);

@@ -29,7 +29,7 @@ struct property_info {
     uint32 _reserved[10];
 };
 
-enum value_kind { B_COMMAND_KIND = 0, B_TYPE_CODE_KIND = 1 };
+enum value_kind : int32 { B_COMMAND_KIND = 0, B_TYPE_CODE_KIND = 1 };
 
 // One named value; a table of values is ended by an entry whose name is NULL.
 struct value_info {

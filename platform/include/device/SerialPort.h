@@ -2,6 +2,8 @@
 #ifndef _SERIALPORT_H
 #define _SERIALPORT_H
 
+#include <DeviceDefs.h>
+
 class BSerialPort {
 public:
     BSerialPort() {}

@@ -2,6 +2,7 @@
 #ifndef _DIRECT_WINDOW_H
 #define _DIRECT_WINDOW_H
 
+#include <GameKitEnums.h>
 #include <GraphicsDefs.h>
 #include <SupportDefs.h>
 

@@ -2,6 +2,7 @@
 #ifndef _GAME_SOUND_DEFS_H
 #define _GAME_SOUND_DEFS_H
 
+#include <GameKitEnums.h>
 #include <SupportDefs.h>
 
 struct gs_audio_format {

@@ -2,6 +2,7 @@
 #ifndef _GRAPHICS_DEFS_H
 #define _GRAPHICS_DEFS_H
 
+#include <GraphicsEnums.h>
 #include <SupportDefs.h>
 
 struct rgb_color {

@@ -2,6 +2,8 @@
 #ifndef _INPUT_H
 #define _INPUT_H
 
+#include <InterfaceEnums.h>
+
 class BInputDevice {
 public:
     BInputDevice() {}

@@ -2,6 +2,7 @@
 #ifndef _INTERFACE_DEFS_H
 #define _INTERFACE_DEFS_H
 
+#include <InterfaceEnums.h>
 #include <SupportDefs.h>
 
 #define B_MAX_MOUSE_BUTTONS 16

@@ -4,6 +4,8 @@
 
 #include <SupportDefs.h>
 
+class BRect;
+
 class BPoint {
 public:
     float x;
@@ -16,6 +18,12 @@ public:
         x = newX;
         y = newY;
     }
+    // Moves the point to the nearest point inside the rectangle.
+    void ConstrainTo(BRect rect);
+    // Writes "BPoint(x:1, y:2)" and a line end to standard output.
+    void PrintToStream() const;
+
+    BPoint operator-() const { return BPoint(-x, -y); }
     BPoint operator+(const BPoint& other) const { return BPoint(x + other.x, y + other.y); }
     BPoint operator-(const BPoint& other) const { return BPoint(x - other.x, y - other.y); }
     BPoint& operator+=(const BPoint& other) {
@@ -31,5 +39,7 @@ public:
     bool operator==(const BPoint& other) const { return x == other.x && y == other.y; }
     bool operator!=(const BPoint& other) const { return !(*this == other); }
 };
+
+extern const BPoint B_ORIGIN;
 
 #endif  // _POINT_H

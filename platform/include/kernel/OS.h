@@ -2,6 +2,7 @@
 #ifndef _OS_H
 #define _OS_H
 
+#include <CpuTypes.h>
 #include <SupportDefs.h>
 #include <SystemInfo.h>
 
@@ -111,7 +112,8 @@ ssize_t port_buffer_size_etc(port_id port, uint32 flags, bigtime_t timeout);
 status_t get_port_info(port_id port, port_info* info);
 
 // Threads and teams. A team is a process; thread ids are the kernel's thread ids.
-typedef enum {
+// thread_state has a fixed 32-bit underlying type, so every 32-bit value is one of its values.
+typedef enum : int32 {
     B_THREAD_RUNNING = 1,
     B_THREAD_READY,
     B_THREAD_RECEIVING,

@@ -2,6 +2,7 @@
 #ifndef _IMAGE_H
 #define _IMAGE_H
 
+#include <ImageTypes.h>
 #include <SupportDefs.h>
 
 typedef int32 image_id;

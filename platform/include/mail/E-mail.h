@@ -2,6 +2,7 @@
 #ifndef _E_MAIL_H
 #define _E_MAIL_H
 
+#include <MailDefs.h>
 #include <SupportDefs.h>
 
 struct mail_notification {

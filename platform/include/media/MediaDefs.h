@@ -3,6 +3,7 @@
 #ifndef _MEDIA_DEFS_H
 #define _MEDIA_DEFS_H
 
+#include <MediaEnums.h>
 #include <Point.h>
 #include <SupportDefs.h>
 

@@ -2,6 +2,7 @@
 #ifndef _TIME_CODE_H
 #define _TIME_CODE_H
 
+#include <MediaEnums.h>
 #include <SupportDefs.h>
 
 struct timecode_info {

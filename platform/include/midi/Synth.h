@@ -2,6 +2,8 @@
 #ifndef _SYNTH_H
 #define _SYNTH_H
 
+#include <MidiDefs.h>
+
 class BSynth {
 public:
     BSynth() {}

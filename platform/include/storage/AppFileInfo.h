@@ -23,7 +23,7 @@ class BMimeType;
 #define B_ARGV_ONLY (0x8)
 #endif
 
-enum info_location {
+enum info_location : int32 {
     B_USE_ATTRIBUTES = 0x1,
     B_USE_RESOURCES = 0x2,
     B_USE_BOTH_LOCATIONS = 0x3

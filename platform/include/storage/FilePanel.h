@@ -17,9 +17,9 @@ class BDirectory;
 class BMessage;
 class BNode;
 
-enum file_panel_mode { B_OPEN_PANEL = 0, B_SAVE_PANEL = 1 };
+enum file_panel_mode : int32 { B_OPEN_PANEL = 0, B_SAVE_PANEL = 1 };
 
-enum file_panel_button { B_CANCEL_BUTTON = 0, B_DEFAULT_BUTTON = 1 };
+enum file_panel_button : int32 { B_CANCEL_BUTTON = 0, B_DEFAULT_BUTTON = 1 };
 
 // Decides which entries a panel shows.
 class BRefFilter {

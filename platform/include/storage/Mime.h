@@ -7,6 +7,6 @@
 // What an application is preferred for; the platform knows one verb.
 enum app_verb { B_OPEN = 0 };
 
-enum icon_size { B_LARGE_ICON = 32, B_MINI_ICON = 16 };
+enum icon_size : int32 { B_LARGE_ICON = 32, B_MINI_ICON = 16 };
 
 #endif  // _MIME_H

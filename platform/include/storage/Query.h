@@ -2,6 +2,8 @@
 #ifndef _QUERY_H
 #define _QUERY_H
 
+#include <QueryDefs.h>
+
 class BQuery {
 public:
     BQuery() {}

@@ -25,7 +25,7 @@ enum {
 };
 
 // The kinds of node an entry can name; a directory's Contains() takes a set of them.
-enum node_flavor {
+enum node_flavor : int32 {
     B_FILE_NODE = 0x01,
     B_SYMLINK_NODE = 0x02,
     B_DIRECTORY_NODE = 0x04,

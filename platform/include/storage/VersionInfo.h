@@ -25,6 +25,6 @@ struct version_info {
 };
 
 // Which of an application's two version records: its own, or the system's it was made for.
-enum version_kind { B_APP_VERSION_KIND = 0, B_SYSTEM_VERSION_KIND = 1 };
+enum version_kind : int32 { B_APP_VERSION_KIND = 0, B_SYSTEM_VERSION_KIND = 1 };
 
 #endif  // _VERSION_INFO_H

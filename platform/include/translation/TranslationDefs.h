@@ -3,6 +3,7 @@
 #define _TRANSLATION_DEFS_H
 
 #include <SupportDefs.h>
+#include <TranslationErrors.h>
 
 #define B_MIME_STRING_LENGTH 251
 

@@ -38,6 +38,13 @@ bool IsApplicationSignature(const char* signature) {
            strncasecmp(signature, kSignaturePrefix, prefix) == 0;
 }
 
+// Copies at most B_MIME_TYPE_LENGTH - 1 bytes and terminates the copy.
+void CopySignature(char (&to)[B_MIME_TYPE_LENGTH], const char* from) {
+    const size_t length = strnlen(from, B_MIME_TYPE_LENGTH - 1);
+    memcpy(to, from, length);
+    to[length] = '\0';
+}
+
 // The running executable: the device and inode of its directory, and its leaf name.
 entry_ref ExecutableRef() {
     char path[PATH_MAX];
@@ -66,8 +73,7 @@ void BApplication::InitData(const char* signature, status_t* error) {
     fInitError = B_OK;
     fSignature[0] = '\0';
     if (signature != NULL) {
-        strncpy(fSignature, signature, sizeof(fSignature) - 1);
-        fSignature[sizeof(fSignature) - 1] = '\0';
+        CopySignature(fSignature, signature);
     }
     fMainThread = app_internal::CurrentThread();
     fExecutable = ExecutableRef();
@@ -213,8 +219,7 @@ status_t BApplication::GetAppInfo(app_info* info) const {
     info->port = -1;
     info->flags = kExecutableFlags;
     info->ref = fExecutable;
-    strncpy(info->signature, fSignature, sizeof(info->signature) - 1);
-    info->signature[sizeof(info->signature) - 1] = '\0';
+    CopySignature(info->signature, fSignature);
     return B_OK;
 }
 

@@ -64,9 +64,7 @@ void AppendJsonString(std::string& out, const char* text, size_t length) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     out += '"';
     size_t plainStart = 0;
-    auto flushPlain = [&](size_t end) {
-        out.append(text + plainStart, end - plainStart);
-    };
+    auto flushPlain = [&](size_t end) { out.append(text + plainStart, end - plainStart); };
     for (size_t i = 0; i < length;) {
         unsigned char byte = bytes[i];
         if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {

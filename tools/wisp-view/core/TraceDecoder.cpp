@@ -4,7 +4,6 @@
 
 #include <Message.h>
 #include <TypeConstants.h>
-
 #include <stdio.h>
 #include <string.h>
 
@@ -39,9 +38,12 @@ constexpr ErrorText kErrorTexts[] = {
     {DecodeError::kWrongCode, ErrorValue::kCode, "message code {value}, not 'objt'"},
     {DecodeError::kBadFlattening, ErrorValue::kNone, "not a flattened message"},
     {DecodeError::kMissingField, ErrorValue::kNone, "no field \"{field}\""},
-    {DecodeError::kWrongFieldType, ErrorValue::kCode, "field \"{field}\" has the wrong type {value}"},
-    {DecodeError::kWrongItemCount, ErrorValue::kNumber, "field \"{field}\" holds {value} items, not 1"},
-    {DecodeError::kBadRecordSize, ErrorValue::kNumber, "field \"{field}\" holds {value} bytes, not 32"},
+    {DecodeError::kWrongFieldType, ErrorValue::kCode,
+     "field \"{field}\" has the wrong type {value}"},
+    {DecodeError::kWrongItemCount, ErrorValue::kNumber,
+     "field \"{field}\" holds {value} items, not 1"},
+    {DecodeError::kBadRecordSize, ErrorValue::kNumber,
+     "field \"{field}\" holds {value} bytes, not 32"},
     {DecodeError::kUnterminatedText, ErrorValue::kNone,
      "field \"{field}\" is not a zero-terminated text"},
 };

@@ -3,10 +3,9 @@
 #ifndef WISP_VIEW_TRACE_DECODER_H
 #define WISP_VIEW_TRACE_DECODER_H
 
-#include <wisp/Protocol.h>
-
 #include <stddef.h>
 #include <stdint.h>
+#include <wisp/Protocol.h>
 
 #include <string>
 
@@ -22,13 +21,13 @@ struct Trace {
 
 enum class DecodeError {
     kNone,
-    kWrongCode,       // the port code is not 'objt'
-    kBadFlattening,   // the bytes are not a flattened message
-    kMissingField,    // one of P, F, M, D, X is absent
-    kWrongFieldType,  // P is not raw data, or a text field is not a string
-    kWrongItemCount,  // a field does not hold exactly one item
-    kBadRecordSize,   // P does not hold 32 bytes
-    kUnterminatedText // a string item lacks its terminating zero
+    kWrongCode,        // the port code is not 'objt'
+    kBadFlattening,    // the bytes are not a flattened message
+    kMissingField,     // one of P, F, M, D, X is absent
+    kWrongFieldType,   // P is not raw data, or a text field is not a string
+    kWrongItemCount,   // a field does not hold exactly one item
+    kBadRecordSize,    // P does not hold 32 bytes
+    kUnterminatedText  // a string item lacks its terminating zero
 };
 
 struct DecodeResult {

@@ -1,0 +1,313 @@
+// How fast the viewer drains its port, beside its floors, in the same run:
+//   BM_Floor_RawPacketReceive  one thread receiving small packets from a SOCK_SEQPACKET socket
+//                              that two sender threads keep full (the kind of socket a port is)
+//   BM_Floor_PortRead          the same packets through the platform's read_port_etc, as the
+//                              viewer's reading thread calls it, with nothing done with them
+//   BM_Viewer_Drain/0          wisp-view -o /dev/null --no-color: decoded and written as text
+//   BM_Viewer_Drain/1          the same with --json
+// The viewer is fed the packets of small simple traces by two threads with blocking writes,
+// so it never waits for work: the rate the writers achieve is the rate it drains. Its summary
+// at the end must account for every trace sent. "of_raw" is the viewer's rate as a share of
+// the raw receive rate.
+#include <Message.h>
+#include <OS.h>
+#include <Wisp.h>
+#include <WispNamespace.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The benchmark runs in a namespace of its own, so that no viewer of the user's sees its
+// traces and the viewer it starts takes no port word of theirs. This runs before the libraries'
+// initialisers, so the library never maps the area of another namespace; a setenv here would
+// not survive libc's own initialisation, so the program starts itself again with the variable
+// in its environment (exec keeps the process id, so the second start finds its name in place).
+void StartInOwnNamespace(int, char** argv, char** envp) {
+    static constexpr char kVariable[] = "WISP_NAMESPACE=";
+    char entry[64];
+    snprintf(entry, sizeof(entry), "%sbench-viewer-%d", kVariable, static_cast<int>(getpid()));
+    std::vector<char*> environment;
+    for (char** variable = envp; *variable; variable++) {
+        if (strcmp(*variable, entry) == 0) return;
+        if (strncmp(*variable, kVariable, sizeof(kVariable) - 1) != 0) {
+            environment.push_back(*variable);
+        }
+    }
+    environment.push_back(entry);
+    environment.push_back(nullptr);
+    execve("/proc/self/exe", argv, environment.data());
+    perror("viewer_bench: execve");
+    abort();
+}
+__attribute__((section(".preinit_array"),
+               used)) void (*const kPreinit)(int, char**, char**) = &StartInOwnNamespace;
+
+constexpr int kSenderThreads = 2;
+constexpr auto kWindow = std::chrono::milliseconds(250);
+constexpr auto kWarmUp = std::chrono::milliseconds(300);
+
+#ifdef WISP_VIEWER_PATH
+constexpr const char* kViewerPath = WISP_VIEWER_PATH;
+#else
+constexpr const char* kViewerPath = "";  // built without the viewer: its benchmark is skipped
+#endif
+
+double gRawRate = 0;  // packets per second, from BM_Floor_RawPacketReceive
+
+// The flattened message of a small simple trace; the record's sequence number is at
+// SequenceOffset() so that each send can carry the next one.
+struct TracePacket {
+    std::string bytes;
+    size_t sequenceOffset = 0;
+
+    explicit TracePacket(int32_t team) {
+        wisp::FingerPrint record = {};
+        record.category = 7;
+        record.event = 1;
+        record.team = team;
+        record.thread = team;
+        record.time = real_time_clock_usecs();
+        record.line = 42;
+        record.sequence = 0x5ec0de42;  // found again below
+        BMessage message;
+        message.AddData(wisp::kRecordField, B_RAW_TYPE, &record, sizeof(record), true, 1);
+        message.AddString(wisp::kFileField, "bench/viewer_bench.cpp");
+        message.AddString(wisp::kMethodField, "void Bench::Run()");
+        message.AddString(wisp::kDescriptionField, "value 42");
+        message.AddString(wisp::kDetailsField, "");
+        bytes.resize(static_cast<size_t>(message.FlattenedSize()));
+        message.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
+        int32_t marker = record.sequence;
+        sequenceOffset = bytes.find(std::string(reinterpret_cast<char*>(&marker), 4));
+    }
+
+    void SetSequence(int32_t sequence) { memcpy(&bytes[sequenceOffset], &sequence, 4); }
+};
+
+// Threads that send until stopped; Sent() counts what went out.
+class Senders {
+public:
+    template <typename SendOne>
+    void Start(SendOne sendOne) {
+        for (int t = 0; t < kSenderThreads; t++) {
+            fThreads.emplace_back([this, t, sendOne] {
+                TracePacket packet(100000 + t);  // one team per thread, numbered from 1
+                for (int32_t sequence = 1; !fStop.load(std::memory_order_relaxed); sequence++) {
+                    packet.SetSequence(sequence);
+                    if (!sendOne(packet.bytes)) break;
+                    fSent.fetch_add(1, std::memory_order_relaxed);
+                }
+            });
+        }
+    }
+    void Stop() {
+        fStop.store(true);
+        for (std::thread& thread : fThreads) thread.join();
+        fThreads.clear();
+    }
+    int64_t Sent() const { return fSent.load(std::memory_order_relaxed); }
+
+private:
+    std::vector<std::thread> fThreads;
+    std::atomic<bool> fStop{false};
+    std::atomic<int64_t> fSent{0};
+};
+
+// Measures, window by window, how many packets the senders get rid of; returns the rate.
+double MeasureSenderRate(benchmark::State& state, const Senders& senders) {
+    std::this_thread::sleep_for(kWarmUp);  // the queue fills up first
+    int64_t items = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        int64_t before = senders.Sent();
+        std::this_thread::sleep_for(kWindow);
+        int64_t sent = senders.Sent() - before;
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        seconds += std::chrono::duration<double>(elapsed).count();
+        items += sent;
+    }
+    state.SetItemsProcessed(items);
+    return seconds > 0 ? items / seconds : 0;
+}
+
+void RaiseSendBuffer(int fd) {
+    int size = 4 << 20;  // what the platform asks for its connections
+    if (setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof(size)) != 0) {
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+    }
+}
+
+void BM_Floor_RawPacketReceive(benchmark::State& state) {
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0) {
+        state.SkipWithError("socketpair failed");
+        return;
+    }
+    RaiseSendBuffer(fds[1]);
+    std::string packet = std::string(4, '\0') + TracePacket(1).bytes;  // code, then the bytes
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kSenderThreads; t++) {
+        senders.emplace_back([&] {
+            while (!stop.load(std::memory_order_relaxed)) {
+                if (send(fds[1], packet.data(), packet.size(), MSG_NOSIGNAL) < 0) break;
+            }
+        });
+    }
+    std::this_thread::sleep_for(kWarmUp);
+    std::vector<char> buffer(1 << 16);
+    int64_t empty = 0;  // receives that found nothing: the senders did not keep up
+    auto start = std::chrono::steady_clock::now();
+    int64_t received = 0;
+    for (auto _ : state) {
+        if (recv(fds[0], buffer.data(), buffer.size(), MSG_DONTWAIT) < 0) {
+            empty++;
+            recv(fds[0], buffer.data(), buffer.size(), 0);
+        }
+        received++;
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stop.store(true);
+    shutdown(fds[0], SHUT_RDWR);
+    for (std::thread& sender : senders) sender.join();
+    close(fds[0]);
+    close(fds[1]);
+    gRawRate = received / seconds;
+    state.SetItemsProcessed(received);
+    state.counters["empty"] = static_cast<double>(empty);
+}
+BENCHMARK(BM_Floor_RawPacketReceive)->MinTime(2.0);
+
+void BM_Floor_PortRead(benchmark::State& state) {
+    port_id port = create_port(65536, "bench port");
+    Senders senders;
+    senders.Start([port](const std::string& bytes) {
+        return write_port(port, wisp::kTraceMessageCode, bytes.data(), bytes.size()) == B_OK;
+    });
+    std::this_thread::sleep_for(kWarmUp);
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        int32 code;
+        if (read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, 1000000) <
+            0) {
+            state.SkipWithError("the port failed");
+            break;
+        }
+    }
+    delete_port(port);  // the blocked writers fail and end
+    senders.Stop();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Floor_PortRead)->MinTime(2.0);
+
+// wisp-view in the background, standard output to /dev/null, its summary to a file.
+class ViewerProcess {
+public:
+    explicit ViewerProcess(bool json) : fSummaryPath(SummaryPath()) {
+        std::vector<std::string> arguments = {kViewerPath, "--no-color", "-o", "/dev/null"};
+        if (json) arguments.push_back("--json");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fSummaryPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&fPid, argv[0], &actions, nullptr, argv.data(), environ) != 0) fPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ViewerProcess() { unlink(fSummaryPath.c_str()); }
+
+    // The viewer's port, once it has written it into the area; -1 when it never does.
+    port_id WaitForPort() const {
+        for (int i = 0; i < 10000 && fPid > 0; i++) {
+            port_id port = CAM.data.load()->port.load(std::memory_order_acquire);
+            if (port >= 0) return port;
+            usleep(1000);
+        }
+        return -1;
+    }
+
+    // Stops the viewer and gives its summary.
+    std::string Stop() {
+        if (fPid <= 0) return "";
+        kill(fPid, SIGINT);
+        int status = 0;
+        waitpid(fPid, &status, 0);
+        std::ifstream file(fSummaryPath);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    static std::string SummaryPath() {
+        return "/tmp/wisp-viewer-bench-" + std::to_string(getpid()) + ".txt";
+    }
+    pid_t fPid = -1;
+    std::string fSummaryPath;
+};
+
+void BM_Viewer_Drain(benchmark::State& state) {
+    if (kViewerPath[0] == '\0') {
+        state.SkipWithError("built without the viewer");
+        return;
+    }
+    ViewerProcess viewer(state.range(0) == 1);
+    port_id port = viewer.WaitForPort();
+    if (port < 0) {
+        state.SkipWithError("the viewer did not start");
+        return;
+    }
+    Senders senders;
+    senders.Start([port](const std::string& bytes) {
+        return write_port(port, wisp::kTraceMessageCode, bytes.data(), bytes.size()) == B_OK;
+    });
+    double rate = MeasureSenderRate(state, senders);
+    senders.Stop();
+    std::string summary = viewer.Stop();
+
+    std::string expected =
+        "wisp-view: " + std::to_string(senders.Sent()) + " traces received, 0 lost, 0 malformed\n";
+    if (summary.compare(0, expected.size(), expected) != 0) {
+        state.SkipWithError(("the viewer's summary does not match what was sent: " + summary +
+                             " (sent " + std::to_string(senders.Sent()) + ")")
+                                .c_str());
+        return;
+    }
+    if (gRawRate > 0) state.counters["of_raw"] = rate / gRawRate;
+}
+BENCHMARK(BM_Viewer_Drain)->Arg(0)->Arg(1)->UseManualTime()->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    remove_area_name(wisp::kAreaName);
+    remove_runtime_directory();
+    return 0;
+}

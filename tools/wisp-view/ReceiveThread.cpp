@@ -1,0 +1,132 @@
+// Reading the port on a thread of its own.
+#include "ReceiveThread.h"
+
+#include <signal.h>
+
+#include <chrono>
+
+namespace wisp_view {
+
+namespace {
+// The read buffer is larger than any packet the platform's port sockets can carry (their
+// send buffers are a few MiB), so a message is never cut; it is allocated once and only the
+// pages a message fills are ever touched. A message that fills it all is reported as cut.
+constexpr size_t kReadBufferSize = 16 << 20;
+// A batch is handed over at this size even while the port still holds more.
+constexpr size_t kBatchBytes = 1 << 20;
+// The batches that may wait for the decoding thread (about 64 MiB); beyond that, reading
+// pauses and the port fills as it would with no thread at all.
+constexpr size_t kMaxReadyBatches = 64;
+// How long one wait on an empty port lasts before the thread looks whether it is to stop.
+constexpr bigtime_t kReadWait = 100000;
+// A spent batch is kept for reuse unless a large message has made it this big.
+constexpr size_t kMaxSpareCapacity = 4 * kBatchBytes;
+
+bool IsQuiet(ssize_t status) {
+    return status == B_TIMED_OUT || status == B_WOULD_BLOCK || status == B_INTERRUPTED;
+}
+}  // namespace
+
+ReceiveThread::ReceiveThread(port_id port) : fPort(port) {}
+
+ReceiveThread::~ReceiveThread() {
+    Stop();
+    if (fThread.joinable()) fThread.join();
+}
+
+void ReceiveThread::Start() {
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    for (int signal : {SIGINT, SIGTERM, SIGCHLD, SIGPIPE}) sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    fThread = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void ReceiveThread::Run() {
+    std::unique_ptr<char[]> buffer(new char[kReadBufferSize]);
+    status_t error = B_OK;
+    for (;;) {
+        bigtime_t drainQuiet;
+        {
+            std::lock_guard<std::mutex> hold(fLock);
+            if (fStopping) break;
+            drainQuiet = fDrainQuiet;
+        }
+        // While a batch is being filled, look without waiting, so that it goes out as soon
+        // as the port is empty.
+        bigtime_t wait = !fFilling.Empty() ? 0 : drainQuiet > 0 ? drainQuiet : kReadWait;
+        int32 code = 0;
+        ssize_t size = read_port_etc(fPort, &code, buffer.get(), kReadBufferSize,
+                                     B_RELATIVE_TIMEOUT, wait);
+        if (size >= 0) {
+            fFilling.Add(code, buffer.get(), static_cast<size_t>(size),
+                         static_cast<size_t>(size) == kReadBufferSize);
+            if (fFilling.Bytes() >= kBatchBytes) HandOver();
+            continue;
+        }
+        if (!fFilling.Empty()) HandOver();
+        if (IsQuiet(size) && drainQuiet > 0 && wait == drainQuiet) break;  // drained
+        if (IsQuiet(size)) continue;
+        error = static_cast<status_t>(size);
+        break;
+    }
+    if (!fFilling.Empty()) HandOver();
+    std::lock_guard<std::mutex> hold(fLock);
+    // A deleted port is how the viewer ends the thread; anything else is a failure.
+    if (!fStopping) fError = error;
+    fEnded = true;
+    fArrived.notify_all();
+}
+
+void ReceiveThread::HandOver() {
+    std::unique_lock<std::mutex> hold(fLock);
+    fTaken.wait(hold, [this] { return fReady.size() < kMaxReadyBatches || fStopping; });
+    fReady.push_back(std::move(fFilling));
+    if (!fSpare.empty()) {
+        fFilling = std::move(fSpare.front());
+        fSpare.pop_front();
+    } else {
+        fFilling = MessageBatch();
+    }
+    fArrived.notify_one();
+}
+
+bool ReceiveThread::Take(MessageBatch* batch, bigtime_t timeout) {
+    std::unique_lock<std::mutex> hold(fLock);
+    if (fReady.empty() && !fEnded && timeout > 0) {
+        fArrived.wait_for(hold, std::chrono::microseconds(timeout),
+                          [this] { return !fReady.empty() || fEnded; });
+    }
+    if (fReady.empty()) return false;
+    batch->Clear();
+    if (batch->Capacity() <= kMaxSpareCapacity) fSpare.push_back(std::move(*batch));
+    *batch = std::move(fReady.front());
+    fReady.pop_front();
+    fTaken.notify_one();
+    return true;
+}
+
+void ReceiveThread::RequestDrain(bigtime_t quietTime) {
+    std::lock_guard<std::mutex> hold(fLock);
+    fDrainQuiet = quietTime > 0 ? quietTime : 1;
+}
+
+bool ReceiveThread::Finished() const {
+    std::lock_guard<std::mutex> hold(fLock);
+    return fEnded && fReady.empty();
+}
+
+bool ReceiveThread::Failed(status_t* error) const {
+    std::lock_guard<std::mutex> hold(fLock);
+    *error = fError;
+    return fEnded && fError != B_OK;
+}
+
+void ReceiveThread::Stop() {
+    std::lock_guard<std::mutex> hold(fLock);
+    fStopping = true;
+    fTaken.notify_all();
+}
+
+}  // namespace wisp_view
