@@ -60,7 +60,7 @@ BMessage EveryType() {
     message.AddString("s", "text");
     message.AddPoint("pt", BPoint(1, 2));
     message.AddRect("r", BRect(1, 2, 3, 4));
-    message.AddPointer("p", &message);
+    message.AddPointer("p", reinterpret_cast<const void*>(0x12345678));  // the same every run
     entry_ref ref(3, 12, "leaf");
     message.AddRef("ref", &ref);
     unsigned char raw[3] = {1, 2, 3};
@@ -77,6 +77,17 @@ BMessage Nested() {
     outer.AddMessage("middle", &middle);
     outer.AddInt32("count", 2);
     return outer;
+}
+
+// Messages inside messages, deeper than the message inspector descends.
+BMessage Deep(int levels) {
+    BMessage message('deep');
+    message.AddInt32("level", levels);
+    if (levels > 0) {
+        BMessage inner = Deep(levels - 1);
+        message.AddMessage("inner", &inner);
+    }
+    return message;
 }
 
 bool Write(const std::string& directory, const char* harness, const char* name,
@@ -110,6 +121,9 @@ int main(int argc, char** argv) {
         {"message_unflatten", "empty", Flat(BMessage())},
         {"message_unflatten", "every-type", Flat(EveryType())},
         {"message_unflatten", "nested", Flat(Nested())},
+        {"inspect_message", "every-type", Flat(EveryType())},
+        {"inspect_message", "nested", Flat(Nested())},
+        {"inspect_message", "deep", Flat(Deep(12))},
         {"trace_decoder", "simple", Packet(Trace(1, "value 7", ""))},
         {"trace_decoder", "method-entry", Packet(Trace(wisp::kMethodEntryEvent, "x=1", ""))},
         {"trace_decoder", "object", Packet(Trace(2, "it", "Inspecting a T:\n  |  a: \"b\"\n"))},
