@@ -11,5 +11,6 @@
 #include <wisp/ApplicationKit.h>
 #include <wisp/Enums.h>
 #include <wisp/InterfaceKit.h>
+#include <wisp/StorageKit.h>
 
 #endif  // WISP_H

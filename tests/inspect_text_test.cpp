@@ -1,4 +1,5 @@
 // The shared text shapes of the inspectors, hex output and the placeholder inspectors.
+#include <AppDefs.h>
 #include <Wisp.h>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,26 @@ TEST(GetHexStringTest, LongFormIsLow32BitsWithPrefixOnlyForNonZero) {
         EXPECT_STREQ(buffer, c.expected) << c.value;
         EXPECT_EQ(count, 10) << c.value;
     }
+}
+
+// A literal 0 fits both the long and the pointer form; it, and every other integer type, must
+// compile and take the long form.
+TEST(GetHexStringTest, IntegersOfEveryTypeTakeTheLongForm) {
+    char buffer[19];
+    GetHexString(buffer, 0);
+    EXPECT_STREQ(buffer, "0000000000");
+    GetHexString(buffer, 255);
+    EXPECT_STREQ(buffer, "0x000000ff");
+    GetHexString(buffer, static_cast<uint32>(0xFFFFFFFFu));
+    EXPECT_STREQ(buffer, "0xffffffff");
+    GetHexString(buffer, static_cast<int16>(-1));
+    EXPECT_STREQ(buffer, "0xffffffff");
+    GetHexString(buffer, static_cast<unsigned long long>(0x1234567890ULL));
+    EXPECT_STREQ(buffer, "0x34567890");
+    GetHexString(buffer, 'BOOL');
+    EXPECT_STREQ(buffer, "0x424f4f4c");
+    GetHexString(buffer, B_CONTROL_INVOKED);  // an enumerator
+    EXPECT_STREQ(buffer, "0x4349564b");
 }
 
 TEST(GetHexStringTest, PointerFormShowsTheWholeAddress) {
@@ -141,6 +162,10 @@ TEST(InspectTextTest, IndentationCountsUnitsAndIgnoresLevelsBelowOne) {
     EXPECT_SAME_TEXT("", Str(wisp::Indentation(0)));
     EXPECT_SAME_TEXT("", Str(wisp::Indentation(-2)));
     EXPECT_SAME_TEXT(Units(3), Str(wisp::Indentation(3)));
+    // Property lines: one unit more than the header's indentation, which has none below 1.
+    EXPECT_EQ(wisp::PropertyLevel(3), 4);
+    EXPECT_EQ(wisp::PropertyLevel(0), 1);
+    EXPECT_EQ(wisp::PropertyLevel(-2), 1);
 }
 
 TEST(InspectTextTest, HeadersOfObjectStructAndEnum) {
@@ -182,6 +207,8 @@ TEST(InspectTextTest, DisciplinesForNullAndNonNullObjects) {
         {&headerFirst, true, 2, false,
          Units(2) + "\n[BLooper object, ptr=0000000000]\n" + Units(3) + "The BLooper was NULL.\n"},
         {&headerFirst, false, 1, true, kUnit + "\n[BLooper object, ptr=" + ptr + "]\n"},
+        {&headerFirst, true, -2, false,
+         "\n[BLooper object, ptr=0000000000]\n" + kUnit + "The BLooper was NULL.\n"},
         {&testFirst, true, 2, false, Units(2) + "The BInvoker was NULL\n"},
         {&testFirst, false, 2, true, Units(2) + "\n[BInvoker object, ptr=" + ptr + "]\n"},
         {&unindented, true, 3, false, "The BNode was NULL.\n"},
@@ -303,7 +330,9 @@ TEST(PlaceholderInspectorTest, HeaderThenNotCodedOrNullLine) {
         {Str(queryText), "\n[BQuery object, ptr=0000000000]\n" + kUnit + "The BQuery was NULL\n"},
         {Str(midiText), "\n[BMidi object, ptr=" + PointerText(&midi) + "]\n" + kUnit +
                             "not coded in this release!\n"},
-        {Str(negativeText), "Synth: [BSynth object, ptr=0000000000]\nThe BSynth was NULL\n"},
+        // No indentation for the header, one unit for the line below it.
+        {Str(negativeText), "Synth: [BSynth object, ptr=0000000000]\n" + kUnit +
+                                "The BSynth was NULL\n"},
         {Str(bitmapText), kUnit + "[TranslatorBitmap object, ptr=" + PointerText(&bitmap) + "]\n" +
                               Units(2) + "not coded in this release!\n"},
         {Str(blockText), "[unicode_block object, ptr=" + PointerText(&blocks) + "]\n" + kUnit +

@@ -37,6 +37,12 @@ TEST(InspectPointTest, CoordinatesAndNull) {
                          "  |    |    |  X= 1.50\n"
                          "  |    |    |  Y= -20.00\n",
                      Dump(Inspect_BPoint, &point, 2, "Where: "));
+    // A header at a level below 0 has no indentation; its properties still stand one unit in.
+    EXPECT_SAME_TEXT("[BPoint object, ptr=" + PointerText(&point) +
+                         "]\n"
+                         "  |  X= 1.50\n"
+                         "  |  Y= -20.00\n",
+                     Dump(Inspect_BPoint, &point, -3));
     // No header for NULL: the NULL line stands at the caller's level.
     EXPECT_SAME_TEXT("  |  The BPoint was NULL.\n",
                      Dump<BPoint>(Inspect_BPoint, nullptr, 1, "Where: "));

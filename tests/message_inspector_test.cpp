@@ -17,6 +17,8 @@
 #include "support/TextDiff.h"
 #include "support/TraceReceiver.h"
 
+#include "../src/inspect/MessageBuffers.h"
+
 namespace {
 
 using wisp_test::ReceivedTrace;
@@ -352,7 +354,19 @@ TEST(InspectMessageTest, OverlongNamesAreCutAndLinesStillEnd) {
                      Dump(&message, 0, label.c_str()));
 }
 
-// Each call formats into buffers of its own, so threads never see each other's lines.
+// The exported line buffer holds the row formatted last, and only on the thread that wrote it.
+TEST(InspectMessageTest, RowsAreFormattedInTheThreadsOwnLineBuffer) {
+    static_assert(sizeof(buf) == 1224, "the line buffer holds 1224 bytes, its zero included");
+    BMessage message(B_GET_PROPERTY);
+    message.AddInt32("index", 5);
+    Dump(&message);
+    EXPECT_STREQ(buf, "[1 of 1], size= 4, value=0x5 (5)\n");
+    std::string seenByAnotherThread = "not read";
+    std::thread([&] { seenByAnotherThread = buf; }).join();
+    EXPECT_EQ(seenByAnotherThread, "");
+}
+
+// Each thread formats into a line buffer of its own, so threads never see each other's lines.
 TEST(InspectMessageTest, ConcurrentDumpsKeepTheirOwnLines) {
     auto work = [](char letter, std::string* failure) {
         const uint32 code = static_cast<uint32>('ab' << 16 | 'c' << 8 | letter);

@@ -1,10 +1,13 @@
 // The storage kit of the platform layer on the real file system: every test works in a
 // temporary directory of its own.
 #include <AppFileInfo.h>
+#include <Application.h>
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
 #include <FilePanel.h>
+#include <Looper.h>
+#include <Messenger.h>
 #include <Message.h>
 #include <MimeType.h>
 #include <Node.h>
@@ -1368,7 +1371,7 @@ TEST_F(FilePanelTest, ModeVisibilityAndDirectory) {
     MakeDir("docs");
     entry_ref docs;
     ASSERT_EQ(get_ref_for_path(At("docs").c_str(), &docs), B_OK);
-    CountingPanel panel(B_SAVE_PANEL, &docs, 0, false, nullptr, nullptr, false, false);
+    CountingPanel panel(B_SAVE_PANEL, nullptr, &docs, 0, false, nullptr, nullptr, false, false);
     EXPECT_EQ(panel.PanelMode(), B_SAVE_PANEL);
     EXPECT_FALSE(panel.HidesWhenDone());
     EXPECT_FALSE(panel.IsShowing());
@@ -1401,6 +1404,31 @@ TEST_F(FilePanelTest, ModeVisibilityAndDirectory) {
     BFilePanel open;
     EXPECT_EQ(open.PanelMode(), B_OPEN_PANEL);
     EXPECT_TRUE(open.HidesWhenDone());
+}
+
+TEST_F(FilePanelTest, MessagesGoToTheTargetOrTheApplication) {
+    BLooper* looper = new BLooper("panel target");
+    BMessenger target(looper);
+    ASSERT_TRUE(target.IsValid());
+
+    BFilePanel toTarget(B_OPEN_PANEL, &target);
+    EXPECT_TRUE(toTarget.Messenger() == target);
+
+    // Without a target: be_app_messenger as it is when asked, none before the application.
+    BFilePanel toApplication;
+    EXPECT_FALSE(toApplication.Messenger().IsValid());
+    {
+        BApplication app("application/x-vnd.wisp-panel-test");
+        ASSERT_EQ(app.InitCheck(), B_OK);
+        EXPECT_TRUE(toApplication.Messenger().IsValid());
+        EXPECT_TRUE(toApplication.Messenger() == be_app_messenger);
+    }
+
+    toApplication.SetTarget(target);
+    EXPECT_TRUE(toApplication.Messenger() == target);
+    toTarget.SetTarget(BMessenger());
+    EXPECT_FALSE(toTarget.Messenger().IsValid());
+    looper->Quit();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,7 +2,10 @@
 #include <String.h>
 #include <gtest/gtest.h>
 
+#include <float.h>
 #include <limits.h>
+#include <stdio.h>
+#include <string.h>
 
 namespace {
 
@@ -12,6 +15,17 @@ TEST(StringTest, AppendsRenderEachType) {
          << 1.5f << 0.125 << static_cast<const char*>(nullptr);
     EXPECT_STREQ(text.String(), "abc-57-34000000000-10995116277761.500.12");
     EXPECT_EQ(text.Length(), static_cast<int32>(strlen(text.String())));
+}
+
+// Numbers longer than any fixed buffer: every digit is appended.
+TEST(StringTest, LongNumbersAreAppendedWhole) {
+    char expected[1024];
+    snprintf(expected, sizeof(expected), "%.2f|%.2f|%.2f", 1e300, -DBL_MAX,
+             static_cast<double>(-FLT_MAX));
+    BString text;
+    text << 1e300 << "|" << -DBL_MAX << "|" << -FLT_MAX;
+    EXPECT_STREQ(text.String(), expected);
+    EXPECT_EQ(text.Length(), static_cast<int32>(strlen(expected)));
 }
 
 TEST(StringTest, RemoveLastTakesTheLastOccurrenceAnywhere) {

@@ -246,6 +246,14 @@ TEST(TraceMethodTest, MacrosSupplyTheSourceAndSkipArgumentsWhenOff) {
     EXPECT_EQ(traces[3].record.event, 128u);
 }
 
+TEST(TraceAreaTest, TheLibraryMapsTheAreaByItsExportedName) {
+    EXPECT_STREQ(g_AreaName, "Wisp Data Exchange");
+    area_info info;
+    ASSERT_EQ(get_area_info(CAM.area, &info), B_OK);
+    EXPECT_STREQ(info.name, "Wisp Data Exchange");
+    EXPECT_EQ(info.size, 4096u);
+}
+
 TEST(TraceEnablementTest, CategoriesOutsideTheMasksAreNeverEnabled) {
     TraceReceiver viewer;
     viewer.SetAllMasks(~0u);

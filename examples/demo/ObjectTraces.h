@@ -16,6 +16,7 @@ void TraceMessages();
 void TraceEnumerationsAndStructures();
 void TraceApplicationObjects();
 void TraceInterfaceObjects();
+void TraceStorageObjects();
 
 }  // namespace demo
 

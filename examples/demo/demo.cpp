@@ -93,6 +93,7 @@ void TraceObjects() {
     demo::TraceEnumerationsAndStructures();
     demo::TraceApplicationObjects();
     demo::TraceInterfaceObjects();
+    demo::TraceStorageObjects();
 }
 
 }  // namespace

@@ -20,11 +20,6 @@
 
 // ---- Messages ------------------------------------------------------------------------------
 
-// The name column of a message dump is filled with blanks to sl (14) characters, taken from
-// spaces.
-extern const char* const spaces;
-extern const long sl;
-
 // Appends the dump of a message: its header line at level indent, one table row per item of
 // every field one level deeper, nested messages recursively (while indent is 9 or less), data
 // that does not fit its type as a hex dump. The header shows name (the field holding a nested

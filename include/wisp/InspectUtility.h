@@ -5,6 +5,8 @@
 
 #include <String.h>
 
+#include <type_traits>
+
 // "  |  ": one indentation unit; property lines stand one unit deeper than their header.
 extern const char* const g_pIndentation;
 // "\n": the end of a property line.
@@ -21,6 +23,12 @@ int GetHexString(char* buffer, long value);
 // Writes the whole pointer value as "%#010lx" (NULL gives 0000000000, a 64-bit address shows
 // all its digits) and returns the character count. The buffer holds at least 19 bytes.
 int GetHexString(char* buffer, const void* pointer);
+// Any other integer goes to the long form. Without this a literal 0 would fit the long and
+// the pointer form equally well, and GetHexString(buffer, 0) would not compile.
+template <typename Integer, typename = std::enable_if_t<std::is_integral<Integer>::value>>
+inline int GetHexString(char* buffer, Integer value) {
+    return GetHexString(buffer, static_cast<long>(value));
+}
 
 // Appends a hex and character dump of size bytes, width bytes per line, each line starting
 // with indentation; at most 19 lines, then a line with the count of bytes not shown. A width

@@ -27,6 +27,8 @@ public:
 };
 
 extern WispAreaManager CAM;
+// "Wisp Data Exchange": the name under which the area is found, created and cloned.
+extern const char* const g_AreaName;
 
 // True when a trace of this category and event is wanted now. A relaxed load is enough: the
 // viewer's changes need no ordering with anything else, and a trace that races with a change

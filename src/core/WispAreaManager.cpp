@@ -10,15 +10,18 @@ wisp::ControlBlock gNoViewer = {{0}, {wisp::kNoPort}, {}};
 constexpr int kCreateRaceRetries = 50;
 }  // namespace
 
+// Constant-initialised, so that it is set before CAM's constructor reads it.
+const char* const g_AreaName = wisp::kAreaName;
+
 // Constructed by the library's static initialisation, before any trace can run.
 WispAreaManager CAM;
 
 WispAreaManager::WispAreaManager() : data(&gNoViewer), area(0) {
     for (int attempt = 0; attempt < kCreateRaceRetries; attempt++) {
         void* address = nullptr;
-        area_id found = find_area(wisp::kAreaName);
+        area_id found = find_area(g_AreaName);
         if (found >= 0) {
-            area_id clone = clone_area(wisp::kAreaName, &address, B_ANY_ADDRESS,
+            area_id clone = clone_area(g_AreaName, &address, B_ANY_ADDRESS,
                                        B_READ_AREA | B_WRITE_AREA, found);
             area_info info;
             if (clone >= 0 && (get_area_info(clone, &info) != B_OK || info.size != wisp::kAreaSize)) {
@@ -32,7 +35,7 @@ WispAreaManager::WispAreaManager() : data(&gNoViewer), area(0) {
             data.store(block, std::memory_order_release);
             return;
         }
-        area_id created = create_area(wisp::kAreaName, &address, B_ANY_ADDRESS, wisp::kAreaSize,
+        area_id created = create_area(g_AreaName, &address, B_ANY_ADDRESS, wisp::kAreaSize,
                                       B_NO_LOCK, B_READ_AREA | B_WRITE_AREA);
         if (created >= 0) {
             area = created;

@@ -93,14 +93,14 @@ void Inspect_Struct_display_timing_constraints(BString& out,
                                                display_timing_constraints* constraints,
                                                long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kConstraintsFrame, constraints, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     AppendMeasures(out, in, *constraints, kConstraintRows);
 }
 
 void Inspect_Struct_display_timing(BString& out, display_timing* timing, long indent,
                                    const char* prefix) {
     if (!wisp::BeginInspection(out, kTimingFrame, timing, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendMeasure(out, in, "pixel_clock= ", timing->pixel_clock, " kHz\n");
     AppendMeasures(out, in, *timing, kTimingRows);
     wisp::AppendFlagList(out, in, "flags= (", timing->flags, "), ", kTimingFlags);
@@ -109,7 +109,7 @@ void Inspect_Struct_display_timing(BString& out, display_timing* timing, long in
 void Inspect_Struct_display_mode(BString& out, display_mode* mode, long indent,
                                  const char* prefix) {
     if (!wisp::BeginInspection(out, kModeFrame, mode, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     // The timing is dumped from a copy, so its header shows the copy's address.
     display_timing timing = mode->timing;
     Inspect_Struct_display_timing(out, &timing, indent + 1, "timing: ");
@@ -121,7 +121,7 @@ void Inspect_Struct_display_mode(BString& out, display_mode* mode, long indent,
 void Inspect_Struct_accelerant_device_info(BString& out, accelerant_device_info* info,
                                            long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kDeviceInfoFrame, info, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "version= ", info->version);
     wisp::AppendTextField(out, in, "name= ", info->name);
     wisp::AppendTextField(out, in, "chipset= ", info->chipset);

@@ -42,7 +42,7 @@ constexpr FlagName kAppFlags[] = {
 
 void Inspect_Struct_app_info(BString& out, app_info* info, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kAppInfoFrame, info, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "thread= ", info->thread);
     wisp::AppendProperty(out, in, "team= ", info->team);
     wisp::AppendProperty(out, in, "port= ", info->port);
@@ -60,14 +60,14 @@ void Inspect_Struct_app_info(BString& out, app_info* info, long indent, const ch
 
 void Inspect_Struct_attr_info(BString& out, attr_info* info, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kAttrInfoFrame, info, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "type= ", info->type);
     wisp::AppendProperty(out, in, "size= ", static_cast<long long>(info->size));
 }
 
 void Inspect_Struct_entry_ref(BString& out, entry_ref* ref, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kEntryRefFrame, ref, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "device= ", ref->device);
     wisp::AppendProperty(out, in, "directory= ", static_cast<long long>(ref->directory));
     // The name as it is: a NULL name appends nothing.
@@ -77,7 +77,7 @@ void Inspect_Struct_entry_ref(BString& out, entry_ref* ref, long indent, const c
 void Inspect_Struct_version_info(BString& out, version_info* info, long indent,
                                  const char* prefix) {
     if (!wisp::BeginInspection(out, kVersionInfoFrame, info, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "major= ", info->major);
     wisp::AppendProperty(out, in, "middle= ", info->middle);
     wisp::AppendProperty(out, in, "minor= ", info->minor);
@@ -89,7 +89,7 @@ void Inspect_Struct_version_info(BString& out, version_info* info, long indent,
 
 void Inspect_Struct_rgb_color(BString& out, rgb_color* color, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kRgbColorFrame, color, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "red= ", static_cast<unsigned int>(color->red));
     wisp::AppendProperty(out, in, "green= ", static_cast<unsigned int>(color->green));
     wisp::AppendProperty(out, in, "blue= ", static_cast<unsigned int>(color->blue));

@@ -108,7 +108,7 @@ constexpr wisp::Frame kBlocksFrame{"unicode_block", wisp::HeaderKind::kObject,
 void Inspect_Class_unicode_block(BString& out, unicode_block* blocks, long indent,
                                  const char* prefix) {
     if (!wisp::BeginInspection(out, kBlocksFrame, blocks, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     for (const NamedBlock& row : kBlocks) {
         if (blocks->Includes(*row.block)) out << in << row.name << "\n";
     }

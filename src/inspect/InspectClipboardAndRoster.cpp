@@ -27,7 +27,7 @@ constexpr int32 kRecentCount = 10;
 
 void Inspect_BClipboard(BString& out, BClipboard* clipboard, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kClipboardFrame, clipboard, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     if (!clipboard->IsLocked()) {
         wisp::AppendLockRequired(out, in, "BClipboard");
         return;

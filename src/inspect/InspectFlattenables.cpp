@@ -21,7 +21,7 @@ constexpr Frame kPropertyInfoFrame{"BPropertyInfo", HeaderKind::kObject, NullLin
 void Inspect_BFlattenable(BString& out, BFlattenable* flattenable, long indent,
                           const char* prefix) {
     if (!wisp::BeginInspection(out, kFlattenableFrame, flattenable, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in,
                          "FlattenedSize= ", static_cast<long>(flattenable->FlattenedSize()));
     wisp::AppendProperty(out, in, "IsFixedSize= ", static_cast<int>(flattenable->IsFixedSize()));

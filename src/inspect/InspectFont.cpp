@@ -70,7 +70,7 @@ constexpr const char* kDegreesLineEnd = "\xC2\xB0\n";
 
 void Inspect_BFont(BString& out, BFont* font, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kFontFrame, font, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
 
     font_height height = {0, 0, 0};
     font->GetHeight(&height);

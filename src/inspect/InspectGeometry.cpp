@@ -46,14 +46,14 @@ constexpr size_t kRegionLineSize = 512;
 
 void Inspect_BPoint(BString& out, BPoint* point, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kPointFrame, point, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "X= ", point->x);
     wisp::AppendProperty(out, in, "Y= ", point->y);
 }
 
 void Inspect_BRect(BString& out, BRect* rect, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kRectFrame, rect, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     const float width = rect->right - rect->left;
     const float height = rect->bottom - rect->top;
     wisp::AppendProperty(out, in, "Left= ", rect->left);
@@ -70,7 +70,7 @@ void Inspect_BRect(BString& out, BRect* rect, long indent, const char* prefix) {
 
 void Inspect_BPolygon(BString& out, BPolygon* polygon, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kPolygonFrame, polygon, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "CountPoints= ", polygon->CountPoints());
     BRect frame = polygon->Frame();
     Inspect_BRect(out, &frame, indent + 1, "Frame: ");
@@ -78,7 +78,7 @@ void Inspect_BPolygon(BString& out, BPolygon* polygon, long indent, const char* 
 
 void Inspect_BRegion(BString& out, BRegion* region, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kRegionFrame, region, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     BRect frame = region->Frame();
     Inspect_BRect(out, &frame, indent + 1, "Frame: ");
     const int32 count = region->CountRects();
@@ -98,7 +98,7 @@ void Inspect_BRegion(BString& out, BRegion* region, long indent, const char* pre
 
 void Inspect_BBitmap(BString& out, BBitmap* bitmap, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kBitmapFrame, bitmap, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     // Every accessor is read, also for an invalid bitmap; the pixels are never shown.
     wisp::AppendProperty(out, in, "BitsLength= ", bitmap->BitsLength());
     BRect bounds = bitmap->Bounds();

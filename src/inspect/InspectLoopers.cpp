@@ -26,7 +26,7 @@ constexpr Frame kApplicationFrame{"BApplication", HeaderKind::kObject, NullLine:
 
 void Inspect_BHandler(BString& out, BHandler* handler, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kHandlerFrame, handler, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "Name= ", handler->Name());
     BMessage suites;
     const status_t status = handler->GetSupportedSuites(&suites);
@@ -40,7 +40,7 @@ void Inspect_BHandler(BString& out, BHandler* handler, long indent, const char* 
 
 void Inspect_BLooper(BString& out, BLooper* looper, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kLooperFrame, looper, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     if (!looper->IsLocked()) {
         wisp::AppendLockRequired(out, in, "BLooper");
         return;

@@ -9,20 +9,22 @@
 #include <stdio.h>
 #include <string.h>
 #include <wisp/ApplicationKit.h>
+
 #include <wisp/Codes.h>
 #include <wisp/InspectUtility.h>
 
 #include "core/TraceObjectFrame.h"
+#include "inspect/MessageBuffers.h"
 #include "inspect/InspectText.h"
 
 const char* const spaces = "              ";
 const long sl = 14;
+thread_local char buf[1224];
 
 namespace {
 
-// The type-and-name column of a field and one formatted line, terminating zeros included.
+// The type-and-name column of a field, terminating zero included.
 constexpr size_t kColumnSize = 1000;
-constexpr size_t kLineSize = 1224;
 // A nested message is dumped while the level of the message that holds it is at most this.
 constexpr long kDeepestNestingLevel = 9;
 // Strings with more bytes than this are dumped in hex instead of printed.
@@ -30,10 +32,10 @@ constexpr long kLongestPrintedString = 1999;
 // Bytes per line of the dump of an item without a rendering of its own.
 constexpr long kDumpWidth = 16;
 
-// Formats one line into a buffer of its own and appends it. A line too long for the buffer
-// (only possible with names of hundreds of characters) is cut short but still ends its line.
+// Formats one line into this thread's line buffer and appends it at once, so that a nested
+// dump never finds the buffer in use. A line too long for the buffer (only possible with
+// names of hundreds of characters) is cut short but still ends its line.
 __attribute__((format(printf, 2, 3))) void AppendFormatted(BString& out, const char* format, ...) {
-    char buf[kLineSize];
     va_list arguments;
     va_start(arguments, format);
     const int length = vsnprintf(buf, sizeof(buf), format, arguments);

@@ -36,7 +36,7 @@ const char* NameOrNull(const BHandler* handler) {
 
 void Inspect_BInvoker(BString& out, BInvoker* invoker, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kInvokerFrame, invoker, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     if (BMessage* message = invoker->Message()) {
         wisp::AppendMessage(out, in, "Message: ", message, indent + 2);
     } else {
@@ -62,7 +62,7 @@ void Inspect_BMessageFilter(BString& out, BMessageFilter* filter, long indent, c
 
 void Inspect_BMessageQueue(BString& out, BMessageQueue* queue, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kQueueFrame, queue, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "CountMessages= ", queue->CountMessages());
     wisp::AppendProperty(out, in, "IsEmpty= ", static_cast<int>(queue->IsEmpty()));
 }
@@ -70,7 +70,7 @@ void Inspect_BMessageQueue(BString& out, BMessageQueue* queue, long indent, cons
 // Both lines go on with a status description at level 0, on the line of their label.
 void Inspect_BMessageRunner(BString& out, BMessageRunner* runner, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kRunnerFrame, runner, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     const status_t initStatus = runner->InitCheck();
     out << in << "InitCheck= ";
     if (initStatus != B_OK) {
@@ -92,7 +92,7 @@ void Inspect_BMessageRunner(BString& out, BMessageRunner* runner, long indent, c
 
 void Inspect_BMessenger(BString& out, BMessenger* messenger, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kMessengerFrame, messenger, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendBoolProperty(out, in, "IsValid= ", messenger->IsValid());
     BLooper* looper = nullptr;
     const BHandler* handler = messenger->Target(&looper);

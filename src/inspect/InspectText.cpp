@@ -30,6 +30,8 @@ void AppendIndentation(BString& out, long level) {
     for (long i = 0; i < level; i++) out << g_pIndentation;
 }
 
+long PropertyLevel(long indent) { return indent > 0 ? indent + 1 : 1; }
+
 void AppendHeader(BString& out, long level, const char* prefix, const char* typeName,
                   const void* object, HeaderKind kind) {
     char hex[kHexSize];
@@ -55,7 +57,9 @@ bool BeginInspection(BString& out, const Frame& frame, const void* object, long 
                      const char* prefix) {
     if (frame.discipline == Discipline::kHeaderFirst) {
         AppendHeader(out, level, prefix, frame.typeName, object, frame.kind);
-        if (object == nullptr) AppendNullLine(out, level + 1, frame.typeName, frame.nullLine);
+        if (object == nullptr) {
+            AppendNullLine(out, PropertyLevel(level), frame.typeName, frame.nullLine);
+        }
         return object != nullptr;
     }
     if (object == nullptr) {

@@ -6,7 +6,7 @@
 //                                      wisp::NullLine::kFullStop, wisp::Discipline::kHeaderFirst};
 //   void Inspect_BLooper(BString& out, BLooper* looper, long indent, const char* prefix) {
 //       if (!wisp::BeginInspection(out, kLooperFrame, looper, indent, prefix)) return;
-//       const BString in = wisp::Indentation(indent + 1);
+//       const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
 //       wisp::AppendProperty(out, in, "Name= ", looper->Name());
 //       wisp::AppendBoolProperty(out, in, "IsLocked= ", looper->IsLocked());
 //       ...
@@ -47,6 +47,9 @@ struct Frame {
 BString Indentation(long level);
 // Appends the indentation of a level.
 void AppendIndentation(BString& out, long level);
+// The level of a formatter's property lines: its header's indentation and one unit more, so
+// one unit also under a header of level 0 or less, which has none.
+long PropertyLevel(long indent);
 
 // Appends indentation, prefix, "[T object, ptr=" (or struct), the pointer in hex and "]\n".
 void AppendHeader(BString& out, long level, const char* prefix, const char* typeName,
@@ -62,7 +65,7 @@ void AppendNullLine(BString& out, long level, const char* typeName, NullLine for
 bool BeginInspection(BString& out, const Frame& frame, const void* object, long level,
                      const char* prefix);
 
-// Property lines; indentation is the text of the property level (Indentation(indent + 1)).
+// Property lines; indentation is the text of the property level (Indentation(PropertyLevel(indent))).
 // indentation, label, the text ("NULL" for a NULL text) and "\n".
 void AppendProperty(BString& out, const BString& indentation, const char* label,
                     const char* text);

@@ -25,7 +25,7 @@ constexpr Frame kStringViewFrame{"BStringView", HeaderKind::kObject, NullLine::k
 
 void Inspect_BTextView(BString& out, BTextView* view, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kTextViewFrame, view, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
 
     int32 start = 0, finish = 0;
     view->GetSelection(&start, &finish);
@@ -54,7 +54,7 @@ void Inspect_BTextView(BString& out, BTextView* view, long indent, const char* p
 
 void Inspect_BTextControl(BString& out, BTextControl* control, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kTextControlFrame, control, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
 
     alignment forLabel = B_ALIGN_LEFT, forText = B_ALIGN_LEFT;
     control->GetAlignment(&forLabel, &forText);
@@ -69,7 +69,7 @@ void Inspect_BTextControl(BString& out, BTextControl* control, long indent, cons
 
 void Inspect_BStringView(BString& out, BStringView* view, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kStringViewFrame, view, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     // The label has no value of its own: the alignment's line follows on the same line,
     // with its own indentation and label.
     out << in << "Alignment= ";

@@ -205,7 +205,7 @@ void ShowViewHeirerarchy(BString& out, BView* view, long depth, long index) {
 
 void Inspect_BWindow(BString& out, BWindow* window, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kWindowFrame, window, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     // The caller holds the lock while it traces; the inspector never takes it.
     if (!window->IsLocked()) {
         out << in << "you must lock the BLooper before Wisp can continue!\n";
@@ -244,7 +244,7 @@ void Inspect_BWindow(BString& out, BWindow* window, long indent, const char* pre
 
 void Inspect_BView(BString& out, BView* view, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kViewFrame, view, indent, prefix)) return;
-    const BString in = wisp::Indentation(indent + 1);
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     const uint32 selection = ViewSelection();
     const ViewLine line{out, view, in, indent};
     for (const ViewProperty& property : kViewProperties)

@@ -8,7 +8,7 @@ void AppendPlaceholder(BString& out, const char* typeName, const void* object, l
     const Frame placeholderFrame{typeName, HeaderKind::kObject, NullLine::kPlain,
                                  Discipline::kHeaderFirst};
     if (!BeginInspection(out, placeholderFrame, object, indent, prefix)) return;
-    AppendIndentation(out, indent + 1);
+    AppendIndentation(out, PropertyLevel(indent));
     out << "not coded in this release!" << g_pNewline;
 }
 

@@ -24,6 +24,14 @@ enum {
     B_IO_FB_NA = 1 << 5
 };
 
+// Display power states (DPMS): one bit each, so that a set of them says what a card can do.
+enum {
+    B_DPMS_ON = 1 << 0,
+    B_DPMS_STAND_BY = 1 << 1,
+    B_DPMS_SUSPEND = 1 << 2,
+    B_DPMS_OFF = 1 << 3
+};
+
 struct display_timing_constraints {
     uint16 h_res;
     uint16 h_sync_min;

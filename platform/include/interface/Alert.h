@@ -2,6 +2,9 @@
 #ifndef _ALERT_H
 #define _ALERT_H
 
+#include <InterfaceEnums.h>
+#include <Window.h>
+
 enum alert_type {
     B_EMPTY_ALERT = 0,
     B_INFO_ALERT,
@@ -15,9 +18,19 @@ enum button_spacing {
     B_OFFSET_SPACING
 };
 
-class BAlert {
+// A modal window with a text and up to three buttons. The library names it in its traces
+// only: this layer keeps the window and nothing of the alert's own.
+class BAlert : public BWindow {
 public:
-    BAlert() {}
+    BAlert() : BAlert("", NULL, NULL) {}
+    BAlert(const char* title, const char* text, const char* button0Label,
+           const char* button1Label = NULL, const char* button2Label = NULL,
+           button_width widthStyle = B_WIDTH_AS_USUAL, alert_type type = B_INFO_ALERT)
+        : BWindow(BRect(100, 100, 410, 180), title, B_MODAL_WINDOW,
+                  B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE) {
+        (void)text, (void)button0Label, (void)button1Label, (void)button2Label;
+        (void)widthStyle, (void)type;
+    }
     virtual ~BAlert() {}
 };
 

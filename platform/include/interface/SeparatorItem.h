@@ -1,11 +1,18 @@
-// BSeparatorItem: a interface kit class the library names in its traces; it has no state yet.
+// BSeparatorItem: a line between the items of a menu; it is never enabled and sends nothing.
 #ifndef _SEPARATORITEM_H
 #define _SEPARATORITEM_H
 
-class BSeparatorItem {
+#include <MenuItem.h>
+
+class BSeparatorItem : public BMenuItem {
 public:
-    BSeparatorItem() {}
-    virtual ~BSeparatorItem() {}
+    BSeparatorItem();
+    virtual ~BSeparatorItem();
+
+    // A separator stays disabled.
+    virtual void SetEnabled(bool enabled);
+    // No width of its own, and a short height.
+    virtual void GetContentSize(float* width, float* height);
 };
 
 #endif  // _SEPARATORITEM_H

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <Entry.h>
+#include <Messenger.h>
 #include <StorageDefs.h>
 #include <SupportDefs.h>
 
@@ -31,13 +32,14 @@ public:
 
 class BFilePanel {
 public:
+    // The panel's messages go to target (copied), or to be_app_messenger without one.
     // nodeFlavors is a set of node_flavor kinds an open panel lets the user pick (0: files).
     // Without a directory the panel starts in the working directory. message and filter are
     // the caller's: the message is copied, the filter is used, not owned.
-    BFilePanel(file_panel_mode mode = B_OPEN_PANEL, const entry_ref* directory = nullptr,
-               uint32 nodeFlavors = 0, bool allowMultipleSelection = true,
-               BMessage* message = nullptr, BRefFilter* filter = nullptr, bool modal = false,
-               bool hideWhenDone = true);
+    BFilePanel(file_panel_mode mode = B_OPEN_PANEL, BMessenger* target = nullptr,
+               const entry_ref* directory = nullptr, uint32 nodeFlavors = 0,
+               bool allowMultipleSelection = true, BMessage* message = nullptr,
+               BRefFilter* filter = nullptr, bool modal = false, bool hideWhenDone = true);
     virtual ~BFilePanel();
 
     void Show();
@@ -50,6 +52,10 @@ public:
     virtual void SelectionChanged();
 
     file_panel_mode PanelMode() const;
+
+    // Where the panel's messages go: the target given, else be_app_messenger as it is now.
+    BMessenger Messenger() const;
+    void SetTarget(BMessenger target);
 
     void SetMessage(BMessage* message);
     void SetRefFilter(BRefFilter* filter);
@@ -78,6 +84,9 @@ private:
     BFilePanel& operator=(const BFilePanel&) = delete;
 
     file_panel_mode fMode;
+    // NULL: be_app_messenger, looked up when asked, so that an application created after the
+    // panel is its target.
+    std::unique_ptr<BMessenger> fTarget;
     entry_ref fDirectory;
     uint32 fNodeFlavors;
     bool fMultipleSelection;

@@ -4,15 +4,17 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <Application.h>
 #include <Directory.h>
 #include <Message.h>
 
 BRefFilter::~BRefFilter() {}
 
-BFilePanel::BFilePanel(file_panel_mode mode, const entry_ref* directory, uint32 nodeFlavors,
-                       bool allowMultipleSelection, BMessage* message, BRefFilter* filter,
-                       bool modal, bool hideWhenDone)
+BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref* directory,
+                       uint32 nodeFlavors, bool allowMultipleSelection, BMessage* message,
+                       BRefFilter* filter, bool modal, bool hideWhenDone)
     : fMode(mode),
+      fTarget(target != nullptr ? new BMessenger(*target) : nullptr),
       fNodeFlavors(nodeFlavors == 0 ? static_cast<uint32>(B_FILE_NODE) : nodeFlavors),
       fMultipleSelection(allowMultipleSelection),
       fMessage(message != nullptr ? new BMessage(*message) : nullptr),
@@ -45,6 +47,12 @@ void BFilePanel::WasHidden() {}
 void BFilePanel::SelectionChanged() {}
 
 file_panel_mode BFilePanel::PanelMode() const { return fMode; }
+
+BMessenger BFilePanel::Messenger() const {
+    return fTarget != nullptr ? *fTarget : be_app_messenger;
+}
+
+void BFilePanel::SetTarget(BMessenger target) { fTarget.reset(new BMessenger(target)); }
 
 void BFilePanel::SetMessage(BMessage* message) {
     fMessage.reset(message != nullptr ? new BMessage(*message) : nullptr);

@@ -213,9 +213,22 @@ BString& BString::AppendFormatted(const char* format, ...) {
     char text[64];
     va_list args;
     va_start(args, format);
+    va_list again;
+    va_copy(again, args);
     int length = vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    if (length > 0) Append(text, length < static_cast<int>(sizeof(text)) ? length : 63);
+    if (length >= static_cast<int>(sizeof(text))) {
+        // Too long for the buffer (a double of 1e300 has 301 digits): written again in full.
+        char* longer = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+        if (longer != nullptr) {
+            vsnprintf(longer, static_cast<size_t>(length) + 1, format, again);
+            Append(longer, length);
+            free(longer);
+        }
+    } else if (length > 0) {
+        Append(text, length);
+    }
+    va_end(again);
     return *this;
 }
 
