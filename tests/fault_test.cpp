@@ -234,29 +234,36 @@ TEST(FaultTest, ForkWhileThreadsTraceLeavesTheChildTracing) {
         });
     }
     constexpr int kForks = 20;
+    constexpr int kChildAttempts = 5;
     for (int round = 0; round < kForks; round++) {
         int exitCode = wisp_test::RunInChild([round] {
-            TraceSimple(1, 1, __LINE__, __FILE__, "Child", "child %d", round);
+            // A few tries: on a loaded machine the parents' traces may fill the port for a
+            // moment, and a full port loses a trace by design.
+            for (int attempt = 0; attempt < kChildAttempts; attempt++) {
+                TraceSimple(1, 1, __LINE__, __FILE__, "Child", "child %d", round);
+                usleep(2000);
+            }
             return find_thread(nullptr) == getpid() ? 0 : 1;
         });
         EXPECT_EQ(exitCode, 0) << "round " << round;  // -1: the child hung or crashed
     }
-    WaitFor([&] {
+    auto childTeams = [&] {
         std::lock_guard<std::mutex> hold(lock);
-        return fromChildren.size() >= kForks;
-    });
+        std::set<int32> teams;
+        for (const ReceivedTrace& trace : fromChildren) teams.insert(trace.record.team);
+        return teams;
+    };
+    WaitFor([&] { return childTeams().size() >= kForks; });
     stop.store(true);
     for (std::thread& thread : tracing) thread.join();
     reader.join();
 
-    ASSERT_EQ(fromChildren.size(), static_cast<size_t>(kForks));
-    std::set<int32> teams;
+    EXPECT_EQ(childTeams().size(), static_cast<size_t>(kForks));  // every child was heard
+    EXPECT_LE(fromChildren.size(), static_cast<size_t>(kForks * kChildAttempts));
     for (const ReceivedTrace& trace : fromChildren) {
         EXPECT_NE(trace.record.team, static_cast<int32>(getpid()));
         EXPECT_EQ(trace.record.thread, trace.record.team);  // the child's only thread
-        teams.insert(trace.record.team);
     }
-    EXPECT_EQ(teams.size(), static_cast<size_t>(kForks));
 }
 
 TEST(FaultTest, TracesFromDestructorsAtThreadEndAndAtExitArrive) {
