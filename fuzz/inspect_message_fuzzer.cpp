@@ -5,7 +5,6 @@
 #include <String.h>
 #include <Wisp.h>
 #include <WispNamespace.h>
-
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>

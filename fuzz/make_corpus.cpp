@@ -4,11 +4,10 @@
 #include <Entry.h>
 #include <Message.h>
 #include <Rect.h>
-#include <wisp/Protocol.h>
-
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <wisp/Protocol.h>
 
 #include <string>
 

@@ -4,7 +4,6 @@
 #include <Entry.h>
 #include <Message.h>
 #include <Rect.h>
-
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -40,20 +39,39 @@ void ReadItems(const BMessage& message, const char* name, type_code type, int32 
         entry_ref ref;
         BMessage nested;
         switch (type) {
-            case B_BOOL_TYPE: message.FindBool(name, i, &boolean); break;
-            case B_INT32_TYPE: message.FindInt32(name, i, &int32Value); break;
-            case B_INT64_TYPE: message.FindInt64(name, i, &int64Value); break;
-            case B_DOUBLE_TYPE: message.FindDouble(name, i, &doubleValue); break;
+            case B_BOOL_TYPE:
+                message.FindBool(name, i, &boolean);
+                break;
+            case B_INT32_TYPE:
+                message.FindInt32(name, i, &int32Value);
+                break;
+            case B_INT64_TYPE:
+                message.FindInt64(name, i, &int64Value);
+                break;
+            case B_DOUBLE_TYPE:
+                message.FindDouble(name, i, &doubleValue);
+                break;
             case B_STRING_TYPE:
                 message.FindString(name, i, &text);
                 message.FindString(name, i, &buffer);
                 break;
-            case B_POINT_TYPE: message.FindPoint(name, i, &point); break;
-            case B_RECT_TYPE: message.FindRect(name, i, &rect); break;
-            case B_POINTER_TYPE: message.FindPointer(name, i, &pointer); break;
-            case B_REF_TYPE: message.FindRef(name, i, &ref); break;
-            case B_MESSAGE_TYPE: message.FindMessage(name, i, &nested); break;
-            default: break;
+            case B_POINT_TYPE:
+                message.FindPoint(name, i, &point);
+                break;
+            case B_RECT_TYPE:
+                message.FindRect(name, i, &rect);
+                break;
+            case B_POINTER_TYPE:
+                message.FindPointer(name, i, &pointer);
+                break;
+            case B_REF_TYPE:
+                message.FindRef(name, i, &ref);
+                break;
+            case B_MESSAGE_TYPE:
+                message.FindMessage(name, i, &nested);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -78,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ssize_t flatSize = message.FlattenedSize();
     Require(flatSize == static_cast<ssize_t>(size), "the flattened size differs from the input");
     std::vector<char> again(size + 1);
-    Require(message.Flatten(again.data(), flatSize) == B_OK, "an accepted message does not flatten");
+    Require(message.Flatten(again.data(), flatSize) == B_OK,
+            "an accepted message does not flatten");
     Require(size == 0 || memcmp(again.data(), bytes, size) == 0, "flattening changed the bytes");
 
     char* name = nullptr;

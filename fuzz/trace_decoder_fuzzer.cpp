@@ -26,9 +26,11 @@ void Require(bool holds, const char* what) {
 bool IsCleanJson(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20) return false;
-        size_t length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3
-                        : (byte >> 3) == 30 ? 4 : 0;
+        if (byte < 0x20 || byte >= 0xF8) return false;
+        // The leading one bits of a lead byte give the length of its sequence: none for
+        // ASCII, two to four for the others; one (a continuation byte) cannot lead.
+        int ones = __builtin_clz(~static_cast<unsigned>(byte) << 24);
+        size_t length = ones == 0 ? 1 : ones >= 2 && ones <= 4 ? static_cast<size_t>(ones) : 0;
         if (length == 0 || i + length > text.size()) return false;
         for (size_t k = 1; k < length; k++) {
             if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
@@ -54,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::string json;
-    for (const std::string* text : {&trace.file, &trace.method, &trace.description,
-                                    &trace.details}) {
+    for (const std::string* text :
+         {&trace.file, &trace.method, &trace.description, &trace.details}) {
         json.clear();
         wisp_view::AppendJsonString(json, *text);
         Require(json.size() >= 2 && json.front() == '"' && json.back() == '"',

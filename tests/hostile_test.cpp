@@ -3,9 +3,8 @@
 // that must not be, and what is lost is counted.
 #include <Wisp.h>
 #include <WispNamespace.h>
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -179,8 +178,7 @@ TEST(HostileRuntimeDirectoryTest, TracesAreLostSilentlyAndTheViewerRefusesToStar
             ASSERT_GT(size, 0);
             std::vector<char> bytes(static_cast<size_t>(size));
             int32 code = 0;
-            ASSERT_EQ(read_port_etc(port, &code, bytes.data(), bytes.size(), B_RELATIVE_TIMEOUT,
-                                    0),
+            ASSERT_EQ(read_port_etc(port, &code, bytes.data(), bytes.size(), B_RELATIVE_TIMEOUT, 0),
                       size);
             BMessage message;
             ASSERT_EQ(message.Unflatten(bytes.data(), size), B_OK);

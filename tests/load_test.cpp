@@ -1,9 +1,8 @@
 // Load: the real viewer and two busy applications of eight tracing threads each. Every trace
 // sent is accounted for, per team, by the viewer: received or counted lost, exactly.
 #include <Wisp.h>
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -166,10 +165,11 @@ TEST(LoadTest, EveryTraceOfTwoBusyTeamsIsReceivedOrCountedLost) {
         EXPECT_EQ(counted.received + counted.lost, figures.sent);
         EXPECT_EQ(counted.received, shown[pid]);
         // The figures, for the record: no bound is asserted on the time of a call.
-        printf("team %d: %llu sent, %llu received, %llu lost; longest trace call %lld us, "
-               "%d calls over 1 ms; the threads waited %ld times and were preempted %ld times\n",
-               pid, figures.sent, counted.received, counted.lost, figures.longestCall,
-               figures.slowCalls, figures.waits, figures.preemptions);
+        printf(
+            "team %d: %llu sent, %llu received, %llu lost; longest trace call %lld us, "
+            "%d calls over 1 ms; the threads waited %ld times and were preempted %ld times\n",
+            pid, figures.sent, counted.received, counted.lost, figures.longestCall,
+            figures.slowCalls, figures.waits, figures.preemptions);
         std::string team = "team" + std::to_string(++index) + "_";
         RecordProperty(team + "sent", std::to_string(figures.sent));
         RecordProperty(team + "received", std::to_string(counted.received));

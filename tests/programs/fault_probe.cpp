@@ -5,7 +5,6 @@
 //   fault_probe destructors CATEGORY        traces from a thread_local destructor at the end of
 //                                           a thread and from a static destructor at exit
 #include <Wisp.h>
-
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -15,7 +15,6 @@
 // order, so once it has arrived, nothing sent before it is still on its way.
 #include <Message.h>
 #include <Wisp.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -122,7 +121,6 @@ int main(int argc, char** argv) {
         total.preemptions += result.preemptions;
     }
     printf("sent=%d longest_us=%lld slow_calls=%d waits=%ld preemptions=%ld\n", sent,
-           static_cast<long long>(total.longest), total.slowCalls, total.waits,
-           total.preemptions);
+           static_cast<long long>(total.longest), total.slowCalls, total.waits, total.preemptions);
     return 0;
 }

@@ -2,10 +2,9 @@
 #include "support/ViewerProgram.h"
 
 #include <gtest/gtest.h>
-#include <wisp/Trace.h>
-
 #include <stdio.h>
 #include <unistd.h>
+#include <wisp/Trace.h>
 
 #include <sstream>
 

@@ -43,9 +43,8 @@ status_t ControlArea::Map(bool create) {
         if (found != B_NAME_NOT_FOUND && found != B_BUSY) return found;
         if (found == B_NAME_NOT_FOUND && !create) return B_NAME_NOT_FOUND;
         if (found == B_NAME_NOT_FOUND) {
-            area_id created = create_area(wisp::kAreaName, &address, B_ANY_ADDRESS,
-                                          wisp::kAreaSize, B_NO_LOCK,
-                                          B_READ_AREA | B_WRITE_AREA);
+            area_id created = create_area(wisp::kAreaName, &address, B_ANY_ADDRESS, wisp::kAreaSize,
+                                          B_NO_LOCK, B_READ_AREA | B_WRITE_AREA);
             if (created >= 0) {
                 fArea = created;
                 fBlock = static_cast<wisp::ControlBlock*>(address);
