@@ -8,6 +8,16 @@ if(WISP_SANITIZE)
     target_link_options(wisp_options INTERFACE -fsanitize=${_wisp_sanitizers})
 endif()
 
+# Fuzzing: every target gets libFuzzer's coverage instrumentation, so that the harnesses are
+# guided through the libraries' code as well as their own.
+if(WISP_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "WISP_BUILD_FUZZERS needs clang (libFuzzer), not ${CMAKE_CXX_COMPILER_ID}")
+    endif()
+    target_compile_options(wisp_options INTERFACE -fsanitize=fuzzer-no-link)
+    target_link_options(wisp_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # Every source file below a directory, so that adding a file never means editing a list.
 function(wisp_glob_sources out)
     set(_all)

@@ -215,7 +215,8 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
         "wisp-view: 6 traces received, 0 lost, 0 malformed\n"
         "  category 3: 3\n"
         "  category 5: 1\n"
-        "  category 7: 2\n",
+        "  category 7: 2\n"
+        "  team 4242: 6 received, 0 lost\n",
         result.errors);
 }
 
@@ -609,7 +610,9 @@ TEST(ViewerLossTest, ReportsASkippedSequenceNumber) {
     EXPECT_FALSE(Contains(result.output, "from team 778")) << result.output;
     EXPECT_TRUE(Contains(result.errors, "wisp-view: 6 traces received, 2 lost, 0 malformed\n"))
         << result.errors;
-    EXPECT_TRUE(Contains(result.errors, "  lost from team 777: 2\n")) << result.errors;
+    EXPECT_TRUE(Contains(result.errors, "  team 777: 4 received, 2 lost\n"
+                                        "  team 778: 2 received, 0 lost\n"))
+        << result.errors;
 }
 
 // Messages that are not traces, each with the line the viewer reports for it.
@@ -783,6 +786,14 @@ TEST(TraceDecoderTest, SurvivesEveryTruncationAndByteFlip) {
 }
 
 // The loss bookkeeping on its own: gaps, reordering, wrap-around and a team id that comes back.
+// The numbers first..last, then the others given.
+std::vector<int32_t> Numbers(int32_t first, int32_t last, std::vector<int32_t> then = {}) {
+    std::vector<int32_t> numbers;
+    for (int32_t n = first; n <= last; n++) numbers.push_back(n);
+    numbers.insert(numbers.end(), then.begin(), then.end());
+    return numbers;
+}
+
 TEST(LossTrackerTest, CountsOnlyNumbersThatNeverCome) {
     struct Case {
         const char* name;
@@ -801,6 +812,13 @@ TEST(LossTrackerTest, CountsOnlyNumbersThatNeverCome) {
         {"duplicate", {1, 2, 2, 3}, 0},
         // The first process stops at 4001, short of 4..3999; the next one loses 3.
         {"team restarts", {1, 2, 3, 4000, 4001, 1, 2, 4}, 3996 + 1},
+        // A thread preempted between drawing its number and writing: its trace comes after
+        // the window has declared it lost, and is taken off the loss again.
+        {"later than the window", Numbers(3, 3 + kWindow * 2, {2}), 0},
+        {"early number later than the window", Numbers(1, 2, Numbers(4, 4 + kWindow * 2, {3})),
+         0},
+        {"one of a run later than the window",
+         Numbers(1, 1, Numbers(10, 10 + kWindow, {5, 11 + kWindow})), 7},
     };
     for (const Case& test : kCases) {
         SCOPED_TRACE(test.name);
@@ -808,6 +826,9 @@ TEST(LossTrackerTest, CountsOnlyNumbersThatNeverCome) {
         for (int32_t sequence : test.sequences) tracker.Receive(7, sequence, 0);
         tracker.Settle(1, 0);
         EXPECT_EQ(tracker.TotalLost(), test.lost);
+        wisp_view::TeamCounts counts = tracker.PerTeam()[7];
+        EXPECT_EQ(counts.received, test.sequences.size());
+        EXPECT_EQ(counts.lost, test.lost);
     }
 }
 
@@ -822,9 +843,14 @@ TEST(LossTrackerTest, HoldsAGapUntilItHasSettled) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].team, 1);
     EXPECT_EQ(reports[0].lost, 1u);
-    EXPECT_EQ(tracker.Receive(1, 4, 500), 0u);  // too late: already counted, not again
-    EXPECT_EQ(tracker.TotalLost(), 1u);
     EXPECT_EQ(tracker.LostPerTeam(), (std::map<int32_t, uint64_t>{{1, 1}}));
+    // Later than its settle time: taken off the loss, so received + lost stays what was sent.
+    EXPECT_EQ(tracker.Receive(1, 4, 500), 0u);
+    EXPECT_EQ(tracker.TotalLost(), 0u);
+    EXPECT_EQ(tracker.LostPerTeam(), (std::map<int32_t, uint64_t>{}));
+    EXPECT_EQ(tracker.PerTeam(), (std::map<int32_t, wisp_view::TeamCounts>{{1, {5, 0}}}));
+    EXPECT_EQ(tracker.Receive(1, 4, 600), 0u);  // a duplicate changes no loss
+    EXPECT_EQ(tracker.TotalLost(), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/consumer -G Ninja
                         -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+                        "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
                 RESULT_VARIABLE result)
 if(result)
     message(FATAL_ERROR "configuring the consumer failed: ${result}")
@@ -36,7 +37,8 @@ if(PKG_CONFIG)
         message(FATAL_ERROR "pkg-config does not know wisp3")
     endif()
     separate_arguments(flags UNIX_COMMAND "${flags}")
-    execute_process(COMMAND ${CXX_COMPILER} -std=c++17 ${SOURCE_DIR}/main.cpp ${flags}
+    separate_arguments(sanitizer_flags UNIX_COMMAND "${CXX_FLAGS}")
+    execute_process(COMMAND ${CXX_COMPILER} -std=c++17 ${sanitizer_flags} ${SOURCE_DIR}/main.cpp ${flags}
                             -o ${WORK_DIR}/pc-consumer RESULT_VARIABLE result)
     if(result)
         message(FATAL_ERROR "building with pkg-config flags failed")

@@ -12,8 +12,9 @@ void Summary::Print(FILE* out, const LossTracker& losses, const wisp_port_stats*
     for (const auto& [category, count] : fPerCategory) {
         fprintf(out, "  category %" PRId32 ": %" PRIu64 "\n", category, count);
     }
-    for (const auto& [team, lost] : losses.LostPerTeam()) {
-        fprintf(out, "  lost from team %" PRId32 ": %" PRIu64 "\n", team, lost);
+    for (const auto& [team, counts] : losses.PerTeam()) {
+        fprintf(out, "  team %" PRId32 ": %" PRIu64 " received, %" PRIu64 " lost\n", team,
+                counts.received, counts.lost);
     }
     if (port != nullptr && (port->dropped != 0 || port->abandoned != 0)) {
         fprintf(out,

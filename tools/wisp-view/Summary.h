@@ -2,7 +2,7 @@
 //   wisp-view: 1234 traces received, 5 lost, 1 malformed
 //     category 3: 1200
 //     category 5: 34
-//     lost from team 4242: 5
+//     team 4242: 1234 received, 5 lost
 //     on the port: 3 dropped (the port was full), 1 abandoned (its writer died mid-message)
 // (the port's line only when it has anything to say).
 #ifndef WISP_VIEW_SUMMARY_H

@@ -2,6 +2,8 @@
 // their unsigned distance from the next expected one.
 #include "core/LossTracker.h"
 
+#include <stddef.h>
+
 namespace wisp_view {
 
 namespace {
@@ -9,8 +11,8 @@ namespace {
 // reordering: then the team id has come back with a new process, whose numbers start at 1.
 constexpr uint32_t kRestartDistance = 1u << 20;
 
+// For a number behind the expected one that was not declared lost (so it has arrived before).
 bool IsRestart(uint32_t number, uint32_t behind) {
-    if (behind > kRestartDistance) return true;
     return number <= LossTracker::kReorderWindow && behind > LossTracker::kReorderWindow;
 }
 }  // namespace
@@ -18,6 +20,7 @@ bool IsRestart(uint32_t number, uint32_t behind) {
 uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
     auto [found, isNew] = fTeams.try_emplace(teamId);
     Team& team = found->second;
+    team.counts.received++;
     uint32_t number = static_cast<uint32_t>(sequence);
     uint32_t ahead = number - team.next;
     if (isNew) {
@@ -26,13 +29,18 @@ uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
         return 0;
     }
     bool behind = ahead >= 0x80000000u;
-    if (behind && IsRestart(number, team.next - number)) {
+    if (behind) {
+        uint32_t distance = team.next - number;
+        if (distance <= kRestartDistance) {
+            if (TakeBack(team, number)) return 0;  // declared lost too early: it came after all
+            if (!IsRestart(number, distance)) return 0;  // a duplicate
+        }
         // The gaps the old process left will never be filled now.
         uint32_t lost = Advance(team, static_cast<uint32_t>(team.received.size()), now);
         team.next = number + 1;
+        team.lostRuns.clear();
         return lost;
     }
-    if (behind) return 0;  // a late trace, or one already declared lost
 
     uint32_t lost = 0;
     if (ahead >= kReorderWindow) {
@@ -50,17 +58,61 @@ uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
 uint32_t LossTracker::Advance(Team& team, uint32_t count, int64_t now) {
     uint32_t lost = 0;
     while (count > 0 && !team.received.empty()) {
-        if (!team.received.front()) lost++;
+        if (!team.received.front()) {
+            DeclareLost(team, team.next, 1);
+            lost++;
+        }
         team.received.pop_front();
         team.next++;
         count--;
     }
-    lost += count;  // numbers past the window: none of them has arrived
+    // Numbers past the window: none of them has arrived.
+    if (count > 0) DeclareLost(team, team.next, count);
+    lost += count;
     team.next += count;
     SkipReceived(team, now);
-    team.lost += lost;
+    team.counts.lost += lost;
     fTotalLost += lost;
     return lost;
+}
+
+void LossTracker::DeclareLost(Team& team, uint32_t first, uint32_t count) {
+    if (!team.lostRuns.empty()) {
+        LostRun& last = team.lostRuns.back();
+        if (last.first + last.count == first) {
+            last.count += count;
+            return;
+        }
+    }
+    team.lostRuns.push_back({first, count});
+    if (team.lostRuns.size() > kRememberedRuns) team.lostRuns.pop_front();
+}
+
+bool LossTracker::TakeBack(Team& team, uint32_t number) {
+    std::deque<LostRun>& runs = team.lostRuns;
+    // Late traces are mostly recent ones: look from the newest run back.
+    for (size_t i = runs.size(); i-- > 0;) {
+        LostRun& run = runs[i];
+        uint32_t offset = number - run.first;
+        if (offset >= run.count) continue;
+        if (run.count == 1) {
+            runs.erase(runs.begin() + static_cast<ptrdiff_t>(i));
+        } else if (offset == 0) {
+            run.first++;
+            run.count--;
+        } else if (offset == run.count - 1) {
+            run.count--;
+        } else {
+            LostRun after{number + 1, run.count - offset - 1};
+            run.count = offset;
+            runs.insert(runs.begin() + static_cast<ptrdiff_t>(i) + 1, after);
+            if (runs.size() > kRememberedRuns) runs.pop_front();
+        }
+        team.counts.lost--;
+        fTotalLost--;
+        return true;
+    }
+    return false;
 }
 
 void LossTracker::SkipReceived(Team& team, int64_t now) {
@@ -86,9 +138,15 @@ std::vector<LossReport> LossTracker::Settle(int64_t now, int64_t minAge) {
 std::map<int32_t, uint64_t> LossTracker::LostPerTeam() const {
     std::map<int32_t, uint64_t> lost;
     for (const auto& [id, team] : fTeams) {
-        if (team.lost > 0) lost[id] = team.lost;
+        if (team.counts.lost > 0) lost[id] = team.counts.lost;
     }
     return lost;
+}
+
+std::map<int32_t, TeamCounts> LossTracker::PerTeam() const {
+    std::map<int32_t, TeamCounts> counts;
+    for (const auto& [id, team] : fTeams) counts[id] = team.counts;
+    return counts;
 }
 
 }  // namespace wisp_view

@@ -4,10 +4,14 @@
 // Threads of one team draw their numbers before they write, so their messages may arrive a
 // little out of order. A gap is therefore held open until it cannot be reordering any more:
 // when the team has sent kReorderWindow numbers past it, or when the port has run empty and the
-// gap is older than the settle time the caller gives to Settle.
+// gap is older than the settle time the caller gives to Settle. A thread that was preempted
+// between drawing its number and writing can still arrive after that: its trace is then taken
+// off the loss again, so that received + lost is exactly what the team sent (up to its last
+// trace that arrived).
 #ifndef WISP_VIEW_LOSS_TRACKER_H
 #define WISP_VIEW_LOSS_TRACKER_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <deque>
@@ -21,9 +25,21 @@ struct LossReport {
     uint32_t lost;
 };
 
+struct TeamCounts {
+    uint64_t received = 0;
+    uint64_t lost = 0;
+
+    bool operator==(const TeamCounts& other) const {
+        return received == other.received && lost == other.lost;
+    }
+};
+
 class LossTracker {
 public:
     static constexpr uint32_t kReorderWindow = 1024;
+    // How many runs of lost numbers a team remembers, so that a late trace can be taken off
+    // the loss; a trace later than that many gaps stays counted as lost (and received).
+    static constexpr size_t kRememberedRuns = 4096;
 
     // Accounts for one received trace; now is the viewer's clock in microseconds. Returns the
     // number of traces of this team that are now known to be lost (0 mostly).
@@ -35,18 +51,31 @@ public:
     uint64_t TotalLost() const { return fTotalLost; }
     // The lost traces of each team that lost any.
     std::map<int32_t, uint64_t> LostPerTeam() const;
+    // The received and lost traces of every team seen.
+    std::map<int32_t, TeamCounts> PerTeam() const;
 
 private:
+    // The numbers first, first + 1, ... first + count - 1, declared lost.
+    struct LostRun {
+        uint32_t first;
+        uint32_t count;
+    };
+
     struct Team {
         uint32_t next = 0;          // the lowest number neither received nor declared lost
         std::deque<bool> received;  // received[i]: next + i has arrived (received[0] is false)
         int64_t gapSince = 0;       // when the oldest open gap was seen
-        uint64_t lost = 0;
+        TeamCounts counts;
+        std::deque<LostRun> lostRuns;  // oldest first, at most kRememberedRuns
     };
 
     // Moves the team's next expected number on by count, declaring the numbers among them
     // that have not arrived lost; returns how many they were.
     uint32_t Advance(Team& team, uint32_t count, int64_t now);
+    // Declares count numbers from first on lost.
+    void DeclareLost(Team& team, uint32_t first, uint32_t count);
+    // Takes a number that was declared lost off the loss; false when it was not among them.
+    bool TakeBack(Team& team, uint32_t number);
     // Moves past the numbers at the front that have arrived.
     void SkipReceived(Team& team, int64_t now);
 
