@@ -111,30 +111,56 @@ status_t OpenRingObject(port_id port, void** mapping, size_t* size) {
 
 void RemoveRingObject(port_id port) { shm_unlink(RingObjectName(port).c_str()); }
 
+namespace {
+// Whether a reader accepts on the socket at this path; an unknown answer counts as yes.
+bool SocketAccepts(const char* path) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (strlen(path) >= sizeof(address.sun_path)) return true;
+    strcpy(address.sun_path, path);
+    int fd = OpenPacketSocket();
+    if (fd < 0) return true;
+    bool accepts = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
+                   (errno != ECONNREFUSED && errno != ENOENT);
+    close(fd);
+    return accepts;
+}
+}  // namespace
+
 bool PortReaderListens(port_id port) {
     sockaddr_un address;
     if (PortSocketAddress(port, false, &address) != B_OK) return false;
-    int fd = OpenPacketSocket();
-    if (fd < 0) return true;  // cannot tell: taken as alive
-    bool listens = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
-                   (errno != ECONNREFUSED && errno != ENOENT);
-    close(fd);
-    return listens;
+    return SocketAccepts(address.sun_path);
 }
 
 void RemoveOrphanedRingObjects(bool all) {
     DIR* directory = opendir(kSharedMemoryDirectory);
     if (directory == nullptr) return;
-    std::string prefix = RingNamePrefix();
+    // With `all`, the rings of this namespace; without, the orphans of every namespace of the
+    // user: a test's namespace, say, in which no port is ever made again after it crashed.
+    std::string userStem = "wisp-" + std::to_string(geteuid());
+    std::string ownPrefix = RingNamePrefix();
     while (struct dirent* entry = readdir(directory)) {
-        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
-        char* end = nullptr;
-        long id = strtol(entry->d_name + prefix.size(), &end, 10);
-        if (end == entry->d_name + prefix.size() || *end != '\0' || id <= 0 || id > INT32_MAX) {
+        const char* name = entry->d_name;
+        const char* marker = strstr(name, "#port-");
+        if (marker == nullptr) continue;
+        if (all ? strncmp(name, ownPrefix.c_str(), ownPrefix.size()) != 0
+                : strncmp(name, userStem.c_str(), userStem.size()) != 0 ||
+                      (name[userStem.size()] != '#' && name[userStem.size()] != '-')) {
             continue;
         }
-        port_id port = static_cast<port_id>(id);
-        if (all || !PortReaderListens(port)) RemoveRingObject(port);
+        char* end = nullptr;
+        long id = strtol(marker + strlen("#port-"), &end, 10);
+        if (end == marker + strlen("#port-") || *end != '\0' || id <= 0 || id > INT32_MAX) continue;
+        struct stat status;
+        if (fstatat(dirfd(directory), name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            status.st_uid != geteuid()) {
+            continue;
+        }
+        // The reader of a namespace listens in /tmp/<stem> (RuntimeDirectory.cpp).
+        std::string stem(name, static_cast<size_t>(marker - name));
+        std::string socket = "/tmp/" + stem + "/port-" + std::to_string(id);
+        if (all || !SocketAccepts(socket.c_str())) shm_unlink(("/" + std::string(name)).c_str());
     }
     closedir(directory);
 }

@@ -23,8 +23,9 @@ status_t OpenRingObject(port_id port, void** mapping, size_t* size);
 
 void RemoveRingObject(port_id port);
 
-// Removes the objects of rings whose reader is gone without deleting its port (it crashed):
-// their sockets no longer accept. With `all`, every ring object of the namespace goes.
+// Removes the objects of rings whose reader is gone without deleting its port (it crashed),
+// in every namespace of the user: their sockets no longer accept. With `all`, every ring
+// object of the current namespace goes instead.
 void RemoveOrphanedRingObjects(bool all);
 
 // Whether the port's reader still listens on its socket; false when it is gone.
