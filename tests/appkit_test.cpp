@@ -270,7 +270,9 @@ TEST_F(LooperLoopTest, QuitRequestedEndsTheLoopOnlyWhenTheLooperAgrees) {
     EXPECT_TRUE(messenger.IsValid());
     looper->PostMessage(kQuitRequested);
     ASSERT_TRUE(WaitUntil([&] { return deleted.load(); }));
-    EXPECT_FALSE(messenger.IsValid());
+    // The subclass's destructor runs before ~BLooper unregisters the looper, so the messenger
+    // turns invalid a moment after `deleted` is set.
+    EXPECT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
     EXPECT_EQ(messenger.SendMessage(kPing), B_BAD_PORT_ID);
     BLooper* gone = looper;
     EXPECT_EQ(messenger.Target(&gone), nullptr);
