@@ -113,7 +113,7 @@ private:
     port_id fPort = -1;
 };
 
-struct TraceSpec {
+struct TraceFields {
     int32_t category;
     uint32_t event;
     int32_t sequence;
@@ -128,15 +128,15 @@ struct TraceSpec {
 constexpr int32_t kTeam = 4242;
 constexpr int32_t kThread = 4243;
 
-wisp::FingerPrint RecordOf(const TraceSpec& spec, int32_t team = kTeam) {
+wisp::FingerPrint RecordOf(const TraceFields& wanted, int32_t team = kTeam) {
     wisp::FingerPrint record = {};
-    record.category = spec.category;
-    record.event = spec.event;
+    record.category = wanted.category;
+    record.event = wanted.event;
     record.thread = kThread;
     record.team = team;
-    record.time = spec.time;
-    record.line = spec.line;
-    record.sequence = spec.sequence;
+    record.time = wanted.time;
+    record.line = wanted.line;
+    record.sequence = wanted.sequence;
     return record;
 }
 
@@ -148,16 +148,16 @@ std::string Flatten(const BMessage& message) {
     return bytes;
 }
 
-BMessage TraceMessage(const TraceSpec& spec, int32_t team = kTeam) {
-    wisp::FingerPrint record = RecordOf(spec, team);
+BMessage TraceMessage(const TraceFields& wanted, int32_t team = kTeam) {
+    wisp::FingerPrint record = RecordOf(wanted, team);
     BMessage message;
     message.AddData("P", B_RAW_TYPE, &record, sizeof(record), true, 1);
-    message.AddString("F", spec.file);
-    message.AddString("M", spec.method);
-    bool entry = spec.event == wisp::kMethodEntryEvent;
-    if (!entry) message.AddString("D", spec.description);
-    message.AddString("X", spec.details);
-    if (entry) message.AddString("D", spec.description);
+    message.AddString("F", wanted.file);
+    message.AddString("M", wanted.method);
+    bool entry = wanted.event == wisp::kMethodEntryEvent;
+    if (!entry) message.AddString("D", wanted.description);
+    message.AddString("X", wanted.details);
+    if (entry) message.AddString("D", wanted.description);
     return message;
 }
 
@@ -165,12 +165,12 @@ void Send(port_id port, const std::string& bytes, int32_t code = wisp::kTraceMes
     EXPECT_EQ(write_port_etc(port, code, bytes.data(), bytes.size(), B_TIMEOUT, 2000000), B_OK);
 }
 
-void SendTrace(port_id port, const TraceSpec& spec, int32_t team = kTeam) {
-    Send(port, Flatten(TraceMessage(spec, team)));
+void SendTrace(port_id port, const TraceFields& wanted, int32_t team = kTeam) {
+    Send(port, Flatten(TraceMessage(wanted, team)));
 }
 
 // One trace of every kind, and texts that need care.
-const TraceSpec kTraces[] = {
+const TraceFields kTraces[] = {
     {3, 1, 1, kBaseTime + 123456, 42, "demo.cpp", "void Demo::Run(int)", "starting 3 rounds", ""},
     {3, 64, 2, kBaseTime + 123500, 50, "demo.cpp", "void Demo::Step()", "step=1", ""},
     {3, 128, 3, kBaseTime + 123750, 50, "demo.cpp", "void Demo::Step()", ".000250", ""},
@@ -183,7 +183,7 @@ const TraceSpec kTraces[] = {
 TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
     ListeningViewer viewer({"--no-color"});
     ASSERT_TRUE(viewer.Listening());
-    for (const TraceSpec& spec : kTraces) SendTrace(viewer.Port(), spec);
+    for (const TraceFields& wanted : kTraces) SendTrace(viewer.Port(), wanted);
     ProcessResult result = viewer.Stop();
 
     EXPECT_EQ(result.exitCode, 0);
@@ -221,7 +221,7 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
 }
 
 TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
-    const TraceSpec tricky = {12,
+    const TraceFields tricky = {12,
                               0x80000000u,
                               7,
                               -1,
@@ -232,37 +232,37 @@ TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
                               "line 1\nline 2\t\x01\n"};
     ListeningViewer viewer({"--json"});
     ASSERT_TRUE(viewer.Listening());
-    for (const TraceSpec& spec : kTraces) SendTrace(viewer.Port(), spec);
+    for (const TraceFields& wanted : kTraces) SendTrace(viewer.Port(), wanted);
     SendTrace(viewer.Port(), tricky, -5);
     ProcessResult result = viewer.Stop();
     EXPECT_EQ(result.exitCode, 0);
 
     std::vector<std::string> lines = Lines(result.output);
     ASSERT_EQ(lines.size(), std::size(kTraces) + 1);
-    std::vector<TraceSpec> sent(std::begin(kTraces), std::end(kTraces));
+    std::vector<TraceFields> sent(std::begin(kTraces), std::end(kTraces));
     sent.push_back(tricky);
     for (size_t i = 0; i < lines.size(); i++) {
         SCOPED_TRACE(lines[i]);
         JsonValue object;
         std::string error;
         ASSERT_TRUE(wisp_test::ParseJson(lines[i], &object, &error)) << error;
-        const TraceSpec& spec = sent[i];
+        const TraceFields& wanted = sent[i];
         bool isTricky = i + 1 == lines.size();
         EXPECT_EQ(object["kind"].text, "trace");
-        EXPECT_EQ(object["sequence"].Integer(), spec.sequence);
-        EXPECT_EQ(object["time"].Integer(), spec.time);
+        EXPECT_EQ(object["sequence"].Integer(), wanted.sequence);
+        EXPECT_EQ(object["time"].Integer(), wanted.time);
         EXPECT_EQ(object["team"].Integer(), isTricky ? -5 : kTeam);
         EXPECT_EQ(object["thread"].Integer(), kThread);
-        EXPECT_EQ(object["category"].Integer(), spec.category);
-        EXPECT_EQ(object["event"].Integer(), static_cast<long long>(spec.event));
-        EXPECT_EQ(object["line"].Integer(), static_cast<long long>(spec.line));
-        EXPECT_EQ(object["file"].text, spec.file);
-        EXPECT_EQ(object["method"].text, spec.method);
+        EXPECT_EQ(object["category"].Integer(), wanted.category);
+        EXPECT_EQ(object["event"].Integer(), static_cast<long long>(wanted.event));
+        EXPECT_EQ(object["line"].Integer(), static_cast<long long>(wanted.line));
+        EXPECT_EQ(object["file"].text, wanted.file);
+        EXPECT_EQ(object["method"].text, wanted.method);
         // A byte that is not UTF-8 becomes U+FFFD, so that the line stays valid JSON.
         EXPECT_EQ(object["description"].text,
-                  isTricky ? "caf\xc3\xa9 \xf0\x9f\x99\x82 \xef\xbf\xbd end" : spec.description);
-        EXPECT_EQ(object["details"].text, spec.details);
-        const char* eventName = spec.event == 64 ? "entry" : spec.event == 128 ? "exit" : "";
+                  isTricky ? "caf\xc3\xa9 \xf0\x9f\x99\x82 \xef\xbf\xbd end" : wanted.description);
+        EXPECT_EQ(object["details"].text, wanted.details);
+        const char* eventName = wanted.event == 64 ? "entry" : wanted.event == 128 ? "exit" : "";
         EXPECT_EQ(object["event_name"].text, eventName);
     }
 }
@@ -594,15 +594,15 @@ TEST(ViewerLossTest, ReportsASkippedSequenceNumber) {
     ListeningViewer viewer({"--no-color"});
     ASSERT_TRUE(viewer.Listening());
     for (int32_t sequence : {1, 2, 5, 6}) {
-        TraceSpec spec = kTraces[0];
-        spec.sequence = sequence;
-        SendTrace(viewer.Port(), spec, 777);
+        TraceFields wanted = kTraces[0];
+        wanted.sequence = sequence;
+        SendTrace(viewer.Port(), wanted, 777);
     }
     // Another team's numbers are its own.
     for (int32_t sequence : {10, 11}) {
-        TraceSpec spec = kTraces[0];
-        spec.sequence = sequence;
-        SendTrace(viewer.Port(), spec, 778);
+        TraceFields wanted = kTraces[0];
+        wanted.sequence = sequence;
+        SendTrace(viewer.Port(), wanted, 778);
     }
     ProcessResult result = viewer.Stop();
     EXPECT_EQ(result.exitCode, 0);
