@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/InspectorDump.h"
 #include "support/LocalPointers.h"
 #include "support/TextDiff.h"
 #include "support/TraceReceiver.h"
@@ -16,21 +17,11 @@
 namespace {
 
 using BPrivate::ScreenDriver;
+using wisp_test::Dump;
+using wisp_test::Header;
 using wisp_test::MaskLocalPointers;
 using wisp_test::PointerText;
 using wisp_test::Str;
-
-template <typename T>
-std::string Dump(void (*inspector)(BString&, T*, long, const char*), T* object, long indent = 0,
-                 const char* prefix = "") {
-    BString out;
-    inspector(out, object, indent, prefix);
-    return Str(out);
-}
-
-std::string Header(const char* type, const void* object, const std::string& lead = "") {
-    return lead + "[" + type + " object, ptr=" + PointerText(object) + "]\n";
-}
 
 // The view selection word: category 40's mask in the control area.
 constexpr int kViewSelection = 40;

@@ -7,27 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "support/InspectorDump.h"
 #include "support/LocalPointers.h"
 #include "support/TextDiff.h"
 #include "support/TraceReceiver.h"
 
 namespace {
 
+using wisp_test::Dump;
+using wisp_test::Header;
 using wisp_test::MaskLocalPointers;
 using wisp_test::PointerText;
 using wisp_test::Str;
-
-template <typename T>
-std::string Dump(void (*inspector)(BString&, T*, long, const char*), T* object, long indent = 0,
-                 const char* prefix = "") {
-    BString out;
-    inspector(out, object, indent, prefix);
-    return Str(out);
-}
-
-std::string Header(const char* type, const void* object, const std::string& lead = "") {
-    return lead + "[" + type + " object, ptr=" + PointerText(object) + "]\n";
-}
 
 // The nine lines of a rectangle's dump one level below the top, after its label.
 std::string RectLines(const char* label, float left, float top, float right, float bottom) {

@@ -7,24 +7,18 @@
 #include <vector>
 
 #include "support/InterfaceTexts.h"
+#include "support/InspectorDump.h"
 #include "support/LocalPointers.h"
 #include "support/TextDiff.h"
 #include "support/TraceReceiver.h"
 
 namespace {
 
+using wisp_test::Dump;
 using wisp_test::kPlainFontLines;
 using wisp_test::MaskLocalPointers;
 using wisp_test::PointerText;
 using wisp_test::Str;
-
-template <typename T>
-std::string Dump(void (*inspector)(BString&, T*, long, const char*), T* object, long indent = 0,
-                 const char* prefix = "") {
-    BString out;
-    inspector(out, object, indent, prefix);
-    return Str(out);
-}
 
 std::string FontDump(BFont* font) { return MaskLocalPointers(Dump(Inspect_BFont, font), {font}); }
 
