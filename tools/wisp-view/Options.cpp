@@ -129,6 +129,33 @@ bool OnNoColor(ViewerOptions& options, const char*, std::string*) {
     return true;
 }
 
+// [HOST:]PORT; an IPv6 host in brackets, [::1]:8080.
+bool OnUi(ViewerOptions& options, const char* value, std::string* error) {
+    std::string text = value;
+    size_t colon = text.rfind(':');
+    std::string host = colon == std::string::npos ? "" : text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    uint64_t port = 0;
+    if (!ParseNumber(text.c_str() + (colon == std::string::npos ? 0 : colon + 1), 65535, &port)) {
+        *error = "'" + text + "' is not [HOST:]PORT (a port 0..65535; 0 picks a free one)";
+        return false;
+    }
+    options.ui = true;
+    if (!host.empty()) options.uiHost = host;
+    options.uiPort = static_cast<int>(port);
+    return true;
+}
+
+bool OnUiKeep(ViewerOptions& options, const char* value, std::string* error) {
+    if (!ParseNumber(value, UINT32_MAX, &options.uiKeep) || options.uiKeep == 0) {
+        *error = std::string("'") + value + "' is not a number of traces to keep";
+        return false;
+    }
+    return true;
+}
+
 bool OnStatus(ViewerOptions& options, const char*, std::string*) {
     options.status = true;
     return true;
@@ -170,6 +197,8 @@ constexpr OptionRow kOptions[] = {
     {"chrome-trace", 0, true, Mode::kViewer, &OnChromeTrace},
     {"output", 'o', true, Mode::kViewer, &OnOutput},
     {"no-color", 0, false, Mode::kViewer, &OnNoColor},
+    {"ui", 0, true, Mode::kViewer, &OnUi},
+    {"ui-keep", 0, true, Mode::kViewer, &OnUiKeep},
     {"status", 0, false, Mode::kControl, &OnStatus},
     {"set", 0, true, Mode::kControl, &OnSet},
     {"on", 0, false, Mode::kControl, &OnAllOn},
@@ -297,6 +326,9 @@ const char* UsageText() {
            "      --chrome-trace FILE also write a timeline in the Trace Event format\n"
            "  -o, --output FILE       write to FILE instead of standard output\n"
            "      --no-color          no colour, even on a terminal\n"
+           "      --ui [HOST:]PORT    also serve a live page (127.0.0.1 unless HOST; port 0\n"
+           "                          picks one); stays up after the command until Ctrl-C\n"
+           "      --ui-keep N         traces the page keeps, newest first (1000000)\n"
            "Control of the viewer that runs in the namespace:\n"
            "      --status            show the control area: port, reference count, masks\n"
            "      --set N=MASK        change the mask of category N (0..99, or all); repeatable\n"

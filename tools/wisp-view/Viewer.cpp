@@ -24,6 +24,7 @@
 #include "ErrorText.h"
 #include "JsonWriter.h"
 #include "OutputFile.h"
+#include "PageOutput.h"
 #include "ReceiveThread.h"
 #include "Session.h"
 #include "Signals.h"
@@ -163,6 +164,19 @@ int RunViewer(const ViewerOptions& options) {
         PrintError("the control area named port " + std::to_string(session.PreviousPort()) +
                    " (another viewer, or one that did not end cleanly); this viewer takes over");
     }
+    std::unique_ptr<PageOutput> page;
+    if (options.ui) {
+        page = std::make_unique<PageOutput>(options.uiKeep);
+        PageSettings settings;
+        settings.host = options.uiHost;
+        settings.port = options.uiPort;
+        settings.keepRows = options.uiKeep;
+        if (!page->Start(settings, session.Port(), &error)) {
+            PrintError(error);
+            return 1;
+        }
+        dispatcher.AddSink(page->Sink());
+    }
     ReceiveThread thread(session.Port());
     thread.Start();
 
@@ -177,6 +191,13 @@ int RunViewer(const ViewerOptions& options) {
 
     Receiver receiver(thread, dispatcher, child, outputs.main);
     StopReason reason = receiver.Listen();
+    if (reason == StopReason::kCommandEnded && page) {
+        // The page stays for a look at what the command traced; the exit status stays its.
+        PrintError("the command ended with status " + std::to_string(child.ExitStatus()) +
+                   "; the page stays up until Ctrl-C");
+        StopReason after = receiver.Listen();
+        if (after != StopReason::kSignal) reason = after;
+    }
     session.Withdraw();
     if (reason == StopReason::kSignal || reason == StopReason::kCommandEnded) receiver.Drain();
     // The port's counters go with the port: read before it is closed.
@@ -185,6 +206,7 @@ int RunViewer(const ViewerOptions& options) {
     thread.Stop();
     session.Close();  // deleting the port ends the thread's wait
     dispatcher.Finish(system_time());
+    if (page) page->Stop();
     outputs.timeline.Close();
     outputs.main.Close();
 

@@ -1,0 +1,49 @@
+// Starting and stopping the page.
+#include "PageOutput.h"
+
+#include <WispPorts.h>
+#include <stdio.h>
+
+#include "ErrorText.h"
+
+namespace wisp_view {
+
+namespace {
+// What the server keeps of the traces' text, whatever their number: the page's memory and the
+// viewer's stay bounded even when every trace carries a large object dump.
+constexpr size_t kKeepBytes = size_t{512} << 20;
+}  // namespace
+
+PageOutput::PageOutput(size_t keepRows) : fFeed(keepRows, kKeepBytes), fSink(fFeed) {}
+
+PageOutput::~PageOutput() { Stop(); }
+
+bool PageOutput::Start(const PageSettings& settings, port_id port, std::string* error) {
+    MaskControl* masks = nullptr;
+    if (port >= 0) {
+        status_t status = fMasks.Map();
+        if (status != B_OK) {
+            *error = "the page cannot map the control area: " + StatusText(status);
+            return false;
+        }
+        masks = &fMasks;
+        fSink.SetPortCounters([port](int64_t* dropped, int64_t* abandoned) {
+            wisp_port_stats stats = {};
+            if (wisp_get_port_stats(port, &stats) != B_OK) return false;
+            *dropped = stats.dropped;
+            *abandoned = stats.abandoned;
+            return true;
+        });
+    }
+    fServer = std::make_unique<PageServer>(fFeed, masks);
+    if (!fServer->Start(settings, error)) return false;
+    fprintf(stderr, "wisp-view: UI at %s\n", fServer->Url().c_str());
+    return true;
+}
+
+void PageOutput::Stop() {
+    if (fServer) fServer->Stop();
+    fServer.reset();
+}
+
+}  // namespace wisp_view

@@ -1,0 +1,76 @@
+// What the page's server hands to the browsers: the traces kept for the page, as ready-made
+// JSON rows, and the latest counts. The viewer's thread appends; each browser connection reads
+// from its own cursor on a thread of the server. The feed knows nothing of traces beyond their
+// text, and the server nothing of how that text was made.
+//
+// Bounded whatever the senders do: at most keepRows rows and keepBytes bytes of row text; the
+// oldest go first, and a connection that had not read them yet is told how many it missed.
+#ifndef WISP_VIEW_UI_PAGE_FEED_H
+#define WISP_VIEW_UI_PAGE_FEED_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace wisp_view {
+
+class PageFeed {
+public:
+    // Where one connection is in the feed.
+    struct Cursor {
+        uint64_t next = 0;  // the number of the next row to send (rows count from 0)
+        uint64_t countsVersion = UINT64_MAX;  // sees the counts at its first read
+    };
+
+    // What one read gives.
+    struct Chunk {
+        std::string rows;  // a JSON array of the rows, "" when there are none
+        size_t rowCount = 0;
+        uint64_t skipped = 0;  // rows that were dropped before this connection read them
+        std::string counts;    // the counts, when they changed since the cursor's version
+    };
+
+    PageFeed(size_t keepRows, size_t keepBytes) : fKeepRows(keepRows), fKeepBytes(keepBytes) {}
+
+    // Appends rows (each one JSON value) and takes their storage.
+    void Append(std::vector<std::string>& rows);
+    // Replaces the counts (one JSON object).
+    void SetCounts(std::string counts);
+
+    // Waits up to timeout for rows or counts past the cursor, then gives at most maxRows rows,
+    // after lingering up to batchDelay for more so that rows travel in batches. False once the
+    // feed is closed.
+    bool Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds timeout,
+              std::chrono::milliseconds batchDelay, Chunk* chunk);
+
+    // Ends every Read, now and later.
+    void Close();
+
+    size_t KeptRows() const;
+
+private:
+    bool HasNews(const Cursor& cursor) const {
+        return fClosed || cursor.next < fFirst + fRows.size() || cursor.countsVersion != fVersion;
+    }
+
+    const size_t fKeepRows;
+    const size_t fKeepBytes;
+    mutable std::mutex fLock;
+    std::condition_variable fChanged;
+    std::deque<std::string> fRows;
+    uint64_t fFirst = 0;  // the number of fRows.front()
+    size_t fBytes = 0;
+    std::string fCounts = "{}";
+    uint64_t fVersion = 0;
+    bool fClosed = false;
+};
+
+}  // namespace wisp_view
+
+#endif  // WISP_VIEW_UI_PAGE_FEED_H
