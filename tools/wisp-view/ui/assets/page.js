@@ -30,6 +30,7 @@
     shown: [],     // ids that pass the filter, oldest first
     held: [],      // ids that came while paused
     paused: false,
+    pausedAt: 0,   // the first id that came after the pause
     filter: null,  // null: every row
     selected: -1,
     incoming: [],  // parsed batches not yet taken
@@ -91,18 +92,22 @@
         row[DETAILS].toLowerCase().includes(text));
   }
 
+  // While paused, the rows that came after the pause stay held back, whatever the filter.
   function refilter() {
+    clearTimeout(filterTimer);
     state.filter = buildFilter();
-    const shown = [];
+    const shown = [], held = [];
     const { rows, base, filter } = state;
     for (let i = 0; i < rows.length; i++) {
-      if (!filter || filter(rows[i])) shown.push(base + i);
+      if (filter && !filter(rows[i])) continue;
+      (state.paused && base + i >= state.pausedAt ? held : shown).push(base + i);
     }
     state.shown = shown;
-    state.held = [];
+    state.held = held;
     state.tableDirty = true;
   }
 
+  // Typing refilters after a short pause; Enter or leaving the field, at once.
   let filterTimer = 0;
   for (const id of ['filter-category', 'filter-team', 'filter-thread', 'filter-event',
     'filter-text']) {
@@ -110,10 +115,12 @@
       clearTimeout(filterTimer);
       filterTimer = setTimeout(refilter, 150);
     });
+    $(id).addEventListener('change', refilter);
   }
 
   $('pause').addEventListener('click', () => {
     state.paused = !state.paused;
+    state.pausedAt = state.base + state.rows.length;
     $('pause').textContent = state.paused ? 'Resume' : 'Pause';
     if (!state.paused) {
       for (const id of state.held) if (id >= state.base) state.shown.push(id);
