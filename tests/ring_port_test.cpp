@@ -344,3 +344,90 @@ TEST_F(RingPortTest, RingOfACrashedReaderIsRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pieces arrive as one message, their bytes in order, through the ring and the socket
+// alike; what is not a valid list of pieces is refused before anything is written.
+TEST(PortPiecesTest, PiecesArriveAsTheirConcatenation) {
+    const std::string large(5000, 'L');
+    const wisp_port_piece pieces[] = {
+        {"head", 4}, {nullptr, 0}, {large.data(), large.size()}, {"", 0}, {"tail", 4}};
+    const std::string expected = "head" + large + "tail";
+    for (bool withRing : {true, false}) {
+        SCOPED_TRACE(withRing ? "ring" : "socket");
+        port_id port =
+            withRing ? create_port(100, "pieces") : wisp_create_socket_port(100, "pieces");
+        ASSERT_GT(port, 0);
+        ASSERT_EQ(Stats(port).has_ring, withRing);
+        EXPECT_EQ(wisp_write_port_pieces(port, 'pcs1', pieces, 5, B_TIMEOUT, 1), B_OK);
+        EXPECT_EQ(wisp_write_port_pieces(port, 'pcs0', nullptr, 0, B_TIMEOUT, 1), B_OK);
+        std::vector<char> buffer(expected.size() + 10);
+        int32 code = 0;
+        ssize_t size =
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, kPatience);
+        ASSERT_EQ(size, static_cast<ssize_t>(expected.size()));
+        EXPECT_EQ(code, 'pcs1');
+        EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(size)), expected);
+        EXPECT_EQ(
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, kPatience),
+            0);
+        EXPECT_EQ(code, 'pcs0');
+
+        wisp_port_piece many[WISP_PORT_MAX_PIECES + 1];
+        for (wisp_port_piece& piece : many) piece = {"x", 1};
+        const wisp_port_piece holes[] = {{"a", 1}, {nullptr, 3}};
+        const wisp_port_piece overflowing[] = {{"a", SIZE_MAX}, {"b", 2}};
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, many, WISP_PORT_MAX_PIECES + 1, B_TIMEOUT, 1),
+                  B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, holes, 2, B_TIMEOUT, 1), B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, overflowing, 2, B_TIMEOUT, 1), B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, nullptr, 1, B_TIMEOUT, 1), B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, many, -1, B_TIMEOUT, 1), B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, many, WISP_PORT_MAX_PIECES, B_TIMEOUT, 1), B_OK);
+        EXPECT_EQ(
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, kPatience),
+            WISP_PORT_MAX_PIECES);
+        EXPECT_EQ(delete_port(port), B_OK);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, pieces, 1, B_TIMEOUT, 1), B_BAD_PORT_ID);
+    }
+}
+
+// The ring of a sized port holds about the bytes asked for: its object has that size, and it
+// runs full after about that many bytes of messages.
+TEST(SizedPortTest, RingHoldsAboutTheBytesAskedFor) {
+    struct Case {
+        size_t asked;
+        size_t ringBytes;  // what the ring then holds
+    };
+    const Case cases[] = {
+        {1, size_t{64} << 10},                     // the smallest ring
+        {size_t{1} << 20, size_t{1} << 20},        // a power of two as it is
+        {(size_t{3} << 20) + 1, size_t{4} << 20},  // rounded up
+        {size_t{1} << 40, size_t{256} << 20},      // the largest ring
+        {0, size_t{16} << 20},                     // the size create_port chooses
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.asked);
+        port_id port = wisp_create_port_sized(10, "sized", test.asked);
+        ASSERT_GT(port, 0);
+        ASSERT_TRUE(Stats(port).has_ring);
+        struct stat status;
+        ASSERT_EQ(stat(RingObjectPath(port).c_str(), &status), 0);
+        // The header page, then a control word and a cell of 64 bytes per 64 bytes of ring.
+        EXPECT_EQ(static_cast<size_t>(status.st_size), 4096 + test.ringBytes / 64 * (8 + 64));
+        if (test.ringBytes <= (size_t{4} << 20)) {
+            // 1016 bytes and the message's own 8 make 16 cells.
+            const std::string payload(1016, 's');
+            size_t written = 0;
+            while (write_port_etc(port, 1, payload.data(), payload.size(), B_TIMEOUT, 0) == B_OK) {
+                written++;
+            }
+            EXPECT_EQ(written, test.ringBytes / 1024);
+            EXPECT_EQ(Stats(port).dropped, 1);
+        }
+        EXPECT_EQ(delete_port(port), B_OK);
+    }
+}
+
+}  // namespace
