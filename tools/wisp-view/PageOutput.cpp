@@ -12,6 +12,8 @@ namespace {
 // What the server keeps of the traces' text, whatever their number: the page's memory and the
 // viewer's stay bounded even when every trace carries a large object dump.
 constexpr size_t kKeepBytes = size_t{512} << 20;
+// The teams whose drops the banner names; the port's total covers the others.
+constexpr int32 kBannerTeams = 128;
 }  // namespace
 
 PageOutput::PageOutput(size_t keepRows) : fFeed(keepRows, kKeepBytes), fSink(fFeed) {}
@@ -27,11 +29,18 @@ bool PageOutput::Start(const PageSettings& settings, port_id port, std::string* 
             return false;
         }
         masks = &fMasks;
-        fSink.SetPortCounters([port](int64_t* dropped, int64_t* abandoned) {
+        fSink.SetPortCounters([port](PageSink::PortCounts* counts) {
             wisp_port_stats stats = {};
             if (wisp_get_port_stats(port, &stats) != B_OK) return false;
-            *dropped = stats.dropped;
-            *abandoned = stats.abandoned;
+            counts->dropped = stats.dropped;
+            counts->abandoned = stats.abandoned;
+            wisp_team_drops teams[kBannerTeams];
+            int32 count = 0;
+            if (wisp_get_port_team_drops(port, teams, kBannerTeams, &count) == B_OK) {
+                for (int32 i = 0; i < count && i < kBannerTeams; i++) {
+                    counts->teamDrops[teams[i].team] = teams[i].dropped;
+                }
+            }
             return true;
         });
     }

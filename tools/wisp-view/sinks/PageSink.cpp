@@ -62,7 +62,8 @@ void PageSink::Publish() {
     fFeed.Append(fPending);
     if (fPortCounters && now - fLastPortRead >= kPortReadInterval) {
         fLastPortRead = now;
-        fPortCounters(&fDropped, &fAbandoned);
+        PortCounts counts;
+        if (fPortCounters(&counts)) fPort = std::move(counts);
     }
     fFeed.SetCounts(CountsJson());
 }
@@ -70,14 +71,16 @@ void PageSink::Publish() {
 std::string PageSink::CountsJson() const {
     std::string json = "{\"received\":" + std::to_string(fReceived) +
                        ",\"malformed\":" + std::to_string(fMalformed) +
-                       ",\"dropped\":" + std::to_string(fDropped) +
-                       ",\"abandoned\":" + std::to_string(fAbandoned) + ",\"teams\":[";
+                       ",\"dropped\":" + std::to_string(fPort.dropped) +
+                       ",\"abandoned\":" + std::to_string(fPort.abandoned) + ",\"teams\":[";
     bool first = true;
     for (const auto& [team, counts] : fTeams) {
         if (!first) json += ',';
         first = false;
+        auto drops = fPort.teamDrops.find(team);
+        int64_t dropped = drops == fPort.teamDrops.end() ? 0 : drops->second;
         json += '[' + std::to_string(team) + ',' + std::to_string(counts.received) + ',' +
-                std::to_string(counts.lost) + ']';
+                std::to_string(counts.lost) + ',' + std::to_string(dropped) + ']';
     }
     return json + "]}";
 }

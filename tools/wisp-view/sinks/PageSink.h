@@ -6,7 +6,9 @@
 //   [sequence, time, team, thread, category, event, "file", line, "method", "description",
 //    "details"]
 // The counts: {"received":N,"malformed":N,"dropped":N,"abandoned":N,
-//              "teams":[[team, received, lost], ...]}
+//              "teams":[[team, received, lost, dropped], ...]}
+// (lost: gaps in the team's sequence numbers; dropped: what its writers counted as not
+// delivered into the port's ring).
 #ifndef WISP_VIEW_SINKS_PAGE_SINK_H
 #define WISP_VIEW_SINKS_PAGE_SINK_H
 
@@ -25,9 +27,15 @@ namespace wisp_view {
 
 class PageSink : public TraceSink {
 public:
-    // The port's own counters: messages dropped for want of room, and abandoned by their
-    // writer. False when they cannot be read.
-    using PortCounters = std::function<bool(int64_t* dropped, int64_t* abandoned)>;
+    // The port's own counters: messages dropped for want of room (in all and per team), and
+    // abandoned by their writer.
+    struct PortCounts {
+        int64_t dropped = 0;
+        int64_t abandoned = 0;
+        std::map<int32_t, int64_t> teamDrops;
+    };
+    // Fills the counts; false when they cannot be read.
+    using PortCounters = std::function<bool(PortCounts* counts)>;
 
     explicit PageSink(PageFeed& feed) : fFeed(feed) {}
 
@@ -57,8 +65,7 @@ private:
     std::map<int32_t, TeamCounts> fTeams;
     uint64_t fReceived = 0;
     uint64_t fMalformed = 0;
-    int64_t fDropped = 0;
-    int64_t fAbandoned = 0;
+    PortCounts fPort;
 };
 
 }  // namespace wisp_view

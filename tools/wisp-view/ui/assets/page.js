@@ -391,8 +391,11 @@
 
   function showCounts(counts) {
     const problems = [];
-    for (const [team, , lost] of counts.teams) {
-      if (lost > 0) problems.push('team ' + team + ': ' + lost + ' lost');
+    for (const [team, , lost, dropped] of counts.teams) {
+      const parts = [];
+      if (lost > 0) parts.push(lost + ' lost');
+      if (dropped > 0) parts.push(dropped + ' dropped');
+      if (parts.length > 0) problems.push('team ' + team + ': ' + parts.join(', '));
     }
     if (counts.dropped > 0) problems.push('port: ' + counts.dropped + ' dropped (it was full)');
     if (counts.abandoned > 0) problems.push('port: ' + counts.abandoned + ' abandoned');
