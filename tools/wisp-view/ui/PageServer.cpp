@@ -55,10 +55,10 @@ bool ParseWord(const std::string& text, uint32_t* value) {
     if (digits.empty() || digits.size() > (hex ? 8u : 10u)) return false;
     uint64_t parsed = 0;
     for (char c : digits) {
-        int digit = c >= '0' && c <= '9'                ? c - '0'
-                    : hex && c >= 'a' && c <= 'f'       ? c - 'a' + 10
-                    : hex && c >= 'A' && c <= 'F'       ? c - 'A' + 10
-                                                        : -1;
+        int digit = c >= '0' && c <= '9'          ? c - '0'
+                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
         if (digit < 0) return false;
         parsed = parsed * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
     }
@@ -103,8 +103,7 @@ bool PageServer::Start(const PageSettings& settings, std::string* error) {
         port = -1;
     }
     if (port <= 0) {
-        *error = "cannot serve the page on " + settings.host + ":" +
-                 std::to_string(settings.port) +
+        *error = "cannot serve the page on " + settings.host + ":" + std::to_string(settings.port) +
                  " (the port is taken, or the host is not an address of this machine)";
         fServer.reset();
         return false;
@@ -141,7 +140,8 @@ void PageServer::Route() {
         }
         if (!fGuard->TokenPresented(request.get_param_value("token"),
                                     request.get_header_value("Cookie"))) {
-            Refuse(response, 403, "forbidden: open the address with the token that wisp-view printed");
+            Refuse(response, 403,
+                   "forbidden: open the address with the token that wisp-view printed");
             return HandlerResponse::Handled;
         }
         if (request.method == "POST") {
@@ -165,9 +165,9 @@ void PageServer::Route() {
                 if (!state->greeted) {
                     state->greeted = true;
                     out += "retry: 2000\n\n";
-                    out += Event("hello", "{\"keep\":" + std::to_string(fSettings.keepRows) +
-                                              ",\"replay\":" +
-                                              (fSettings.replay ? "true" : "false") + "}");
+                    out += Event("hello",
+                                 "{\"keep\":" + std::to_string(fSettings.keepRows) +
+                                     ",\"replay\":" + (fSettings.replay ? "true" : "false") + "}");
                 }
                 if (fMasks) {
                     MaskControl::Masks masks = fMasks->Read();

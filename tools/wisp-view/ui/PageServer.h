@@ -26,7 +26,7 @@ namespace wisp_view {
 
 struct PageSettings {
     std::string host = "127.0.0.1";
-    int port = 0;             // 0: a free one
+    int port = 0;               // 0: a free one
     size_t keepRows = 1000000;  // what the page keeps, told to it in "hello"
     bool replay = false;
 };
