@@ -5,16 +5,20 @@
 //                              viewer's reading thread calls it, with nothing done with them
 //   BM_Viewer_Drain/0          wisp-view -o /dev/null --no-color: decoded and written as text
 //   BM_Viewer_Drain/1          the same with --json
+//   BM_Viewer_Drain/2          the text again, with the page served (--ui) and nobody reading it
+//   BM_Viewer_Drain/3          the same with one open stream of the page read to the end (what
+//                              a browser does), so the rows are made and sent too
 // The viewer is fed the packets of small simple traces by two threads with blocking writes,
 // so it never waits for work: the rate the writers achieve is the rate it drains. Its summary
 // at the end must account for every trace sent. "of_raw" is the viewer's rate as a share of
-// the raw receive rate.
+// the raw receive rate; "of_text" a page's rate as a share of /0's, measured in the same run.
 #include <Message.h>
 #include <OS.h>
 #include <Wisp.h>
 #include <WispNamespace.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -27,6 +31,8 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -71,7 +77,10 @@ constexpr const char* kViewerPath = WISP_VIEWER_PATH;
 constexpr const char* kViewerPath = "";  // built without the viewer: its benchmark is skipped
 #endif
 
-double gRawRate = 0;  // packets per second, from BM_Floor_RawPacketReceive
+double gRawRate = 0;   // packets per second, from BM_Floor_RawPacketReceive
+double gTextRate = 0;  // the viewer's, from BM_Viewer_Drain/0
+
+enum DrainMode { kText, kJson, kPage, kPageRead };
 
 // The flattened message of a small simple trace; the record's sequence number is at
 // SequenceOffset() so that each send can carry the next one.
@@ -225,9 +234,12 @@ BENCHMARK(BM_Floor_PortRead)->MinTime(2.0);
 // wisp-view in the background, standard output to /dev/null, its summary to a file.
 class ViewerProcess {
 public:
-    explicit ViewerProcess(bool json) : fSummaryPath(SummaryPath()) {
+    explicit ViewerProcess(DrainMode mode) : fSummaryPath(SummaryPath()) {
         std::vector<std::string> arguments = {kViewerPath, "--no-color", "-o", "/dev/null"};
-        if (json) arguments.push_back("--json");
+        if (mode == kJson) arguments.push_back("--json");
+        if (mode == kPage || mode == kPageRead) {
+            arguments.insert(arguments.end(), {"--ui", "127.0.0.1:0"});
+        }
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -238,7 +250,10 @@ public:
         if (posix_spawn(&fPid, argv[0], &actions, nullptr, argv.data(), environ) != 0) fPid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~ViewerProcess() { unlink(fSummaryPath.c_str()); }
+    ~ViewerProcess() {
+        Stop();  // a benchmark that gave up early leaves no viewer behind
+        unlink(fSummaryPath.c_str());
+    }
 
     // The viewer's port, once it has written it into the area; -1 when it never does.
     port_id WaitForPort() const {
@@ -250,12 +265,29 @@ public:
         return -1;
     }
 
+    // "http://127.0.0.1:PORT/?token=T" as the viewer printed it (it serves the page just
+    // after it has published its port); "" when it does not within seconds.
+    std::string PageUrl() const {
+        static const std::regex kLine("UI at (http://[^\\s]+)");
+        for (int i = 0; i < 5000 && fPid > 0; i++) {
+            std::ifstream file(fSummaryPath);
+            std::stringstream text;
+            text << file.rdbuf();
+            std::smatch match;
+            std::string all = text.str();
+            if (std::regex_search(all, match, kLine)) return match[1].str();
+            usleep(1000);
+        }
+        return "";
+    }
+
     // Stops the viewer and gives its summary.
     std::string Stop() {
         if (fPid <= 0) return "";
         kill(fPid, SIGINT);
         int status = 0;
         waitpid(fPid, &status, 0);
+        fPid = -1;
         std::ifstream file(fSummaryPath);
         std::stringstream text;
         text << file.rdbuf();
@@ -270,16 +302,57 @@ private:
     std::string fSummaryPath;
 };
 
+// One stream of the page read as a browser does (the events thrown away), on a thread.
+class PageReader {
+public:
+    explicit PageReader(const std::string& url) {
+        std::smatch match;
+        static const std::regex kUrl("http://([^/]+)/\\?token=([0-9a-f]+)");
+        if (!std::regex_match(url, match, kUrl)) return;
+        std::string authority = match[1], token = match[2];
+        fThread = std::thread([this, authority, token] {
+            httplib::Client client("http://" + authority);
+            client.set_read_timeout(5);
+            client.Get("/events?token=" + token, [this](const char*, size_t length) {
+                fBytes.fetch_add(static_cast<int64_t>(length), std::memory_order_relaxed);
+                return !fStop.load(std::memory_order_relaxed);
+            });
+        });
+    }
+    // Ends the stream (the viewer's end closes it too); the bytes it read.
+    int64_t Stop() {
+        fStop.store(true);
+        if (fThread.joinable()) fThread.join();
+        return fBytes.load();
+    }
+    ~PageReader() { Stop(); }
+
+private:
+    std::thread fThread;
+    std::atomic<bool> fStop{false};
+    std::atomic<int64_t> fBytes{0};
+};
+
 void BM_Viewer_Drain(benchmark::State& state) {
     if (kViewerPath[0] == '\0') {
         state.SkipWithError("built without the viewer");
         return;
     }
-    ViewerProcess viewer(state.range(0) == 1);
+    DrainMode mode = static_cast<DrainMode>(state.range(0));
+    ViewerProcess viewer(mode);
     port_id port = viewer.WaitForPort();
     if (port < 0) {
         state.SkipWithError("the viewer did not start");
         return;
+    }
+    std::unique_ptr<PageReader> reader;
+    if (mode == kPageRead) {
+        std::string url = viewer.PageUrl();
+        if (url.empty()) {
+            state.SkipWithError("the viewer printed no page address");
+            return;
+        }
+        reader = std::make_unique<PageReader>(url);
     }
     Senders senders;
     senders.Start([port](const std::string& bytes) {
@@ -288,18 +361,30 @@ void BM_Viewer_Drain(benchmark::State& state) {
     double rate = MeasureSenderRate(state, senders);
     senders.Stop();
     std::string summary = viewer.Stop();
+    int64_t streamed = reader ? reader->Stop() : 0;
 
     std::string expected =
         "wisp-view: " + std::to_string(senders.Sent()) + " traces received, 0 lost, 0 malformed\n";
-    if (summary.compare(0, expected.size(), expected) != 0) {
+    if (summary.find(expected) == std::string::npos) {
         state.SkipWithError(("the viewer's summary does not match what was sent: " + summary +
                              " (sent " + std::to_string(senders.Sent()) + ")")
                                 .c_str());
         return;
     }
     if (gRawRate > 0) state.counters["of_raw"] = rate / gRawRate;
+    if (mode == kText) gTextRate = rate;
+    if ((mode == kPage || mode == kPageRead) && gTextRate > 0) {
+        state.counters["of_text"] = rate / gTextRate;
+    }
+    if (reader) state.counters["streamed_MB"] = static_cast<double>(streamed) / 1e6;
 }
-BENCHMARK(BM_Viewer_Drain)->Arg(0)->Arg(1)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Viewer_Drain)
+    ->Arg(kText)
+    ->Arg(kJson)
+    ->Arg(kPage)
+    ->Arg(kPageRead)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -15,8 +15,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::vector<std::string> Rows(std::initializer_list<const char*> texts) {
-    return std::vector<std::string>(texts.begin(), texts.end());
+// Appends each row as a batch of its own.
+void AppendEach(PageFeed& feed, std::initializer_list<const char*> rows) {
+    for (const char* row : rows) feed.Append(row, 1);
 }
 
 PageFeed::Chunk ReadNow(PageFeed& feed, PageFeed::Cursor* cursor, size_t maxRows = 100) {
@@ -27,9 +28,7 @@ PageFeed::Chunk ReadNow(PageFeed& feed, PageFeed::Cursor* cursor, size_t maxRows
 
 TEST(PageFeedTest, KeepsTheNewestRowsAndTellsALateReaderHowManyItMissed) {
     PageFeed feed(3, 1 << 20);
-    std::vector<std::string> rows = Rows({"1", "2", "3", "4", "5"});
-    feed.Append(rows);
-    EXPECT_TRUE(rows.empty());
+    AppendEach(feed, {"1", "2", "3", "4", "5"});
     EXPECT_EQ(feed.KeptRows(), 3u);
     PageFeed::Cursor cursor;
     PageFeed::Chunk chunk = ReadNow(feed, &cursor);
@@ -38,8 +37,7 @@ TEST(PageFeedTest, KeepsTheNewestRowsAndTellsALateReaderHowManyItMissed) {
     EXPECT_EQ(chunk.rowCount, 3u);
 
     // A reader that keeps up misses nothing.
-    rows = Rows({"6"});
-    feed.Append(rows);
+    AppendEach(feed, {"6"});
     chunk = ReadNow(feed, &cursor);
     EXPECT_EQ(chunk.skipped, 0u);
     EXPECT_EQ(chunk.rows, "[6]");
@@ -47,23 +45,20 @@ TEST(PageFeedTest, KeepsTheNewestRowsAndTellsALateReaderHowManyItMissed) {
 
 TEST(PageFeedTest, IsBoundedByTheBytesOfItsRowsToo) {
     PageFeed feed(1000, 10);
-    std::vector<std::string> rows = Rows({"\"aaaa\"", "\"bb\"", "\"cc\""});  // 6 + 4 + 4 bytes
-    feed.Append(rows);
+    AppendEach(feed, {"\"aaaa\"", "\"bb\"", "\"cc\""});  // 6 + 4 + 4 bytes
     PageFeed::Cursor cursor;
     PageFeed::Chunk chunk = ReadNow(feed, &cursor);
     EXPECT_EQ(chunk.rows, "[\"bb\",\"cc\"]");
     EXPECT_EQ(chunk.skipped, 1u);
 
     // A row larger than the whole budget is not kept either.
-    rows = Rows({"\"a row of more than ten bytes\""});
-    feed.Append(rows);
+    AppendEach(feed, {"\"a row of more than ten bytes\""});
     EXPECT_EQ(feed.KeptRows(), 0u);
 }
 
-TEST(PageFeedTest, GivesAtMostMaxRowsAtATimeAndTheCountsOnlyWhenTheyChange) {
+TEST(PageFeedTest, GivesWholeBatchesOfAtMostMaxRowsAndTheCountsOnlyWhenTheyChange) {
     PageFeed feed(100, 1 << 20);
-    std::vector<std::string> rows = Rows({"1", "2", "3", "4", "5"});
-    feed.Append(rows);
+    AppendEach(feed, {"1", "2", "3", "4", "5"});
     PageFeed::Cursor cursor;
     PageFeed::Chunk chunk = ReadNow(feed, &cursor, 2);
     EXPECT_EQ(chunk.rows, "[1,2]");
@@ -79,6 +74,34 @@ TEST(PageFeedTest, GivesAtMostMaxRowsAtATimeAndTheCountsOnlyWhenTheyChange) {
     chunk = ReadNow(feed, &cursor, 2);
     EXPECT_EQ(chunk.rowCount, 0u);
     EXPECT_EQ(chunk.counts, "");
+
+    // A batch is never split, even one larger than maxRows; none is joined past maxRows.
+    feed.Append("6,7,8", 3);
+    feed.Append("9", 1);
+    chunk = ReadNow(feed, &cursor, 2);
+    EXPECT_EQ(chunk.rows, "[6,7,8]");
+    chunk = ReadNow(feed, &cursor, 2);
+    EXPECT_EQ(chunk.rows, "[9]");
+}
+
+TEST(PageFeedTest, DropsWholeBatchesAndAReaderResumesAtTheOldestKept) {
+    PageFeed feed(4, 1 << 20);
+    PageFeed::Cursor cursor;
+    feed.Append("1,2,3", 3);
+    EXPECT_EQ(ReadNow(feed, &cursor).rows, "[1,2,3]");
+    feed.Append("4,5", 2);  // 5 rows: the first batch goes
+    feed.Append("6,7", 2);
+    EXPECT_EQ(feed.KeptRows(), 4u);
+    PageFeed::Chunk chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.skipped, 0u);
+    EXPECT_EQ(chunk.rows, "[4,5,6,7]");
+    feed.Append("8,9,10", 3);  // 7 rows: "4,5" goes, then "6,7"
+    chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.rows, "[8,9,10]");
+    PageFeed::Cursor late;
+    chunk = ReadNow(feed, &late);
+    EXPECT_EQ(chunk.skipped, 7u);
+    EXPECT_EQ(chunk.rows, "[8,9,10]");
 }
 
 TEST(PageFeedTest, CloseEndsAReadThatWaits) {

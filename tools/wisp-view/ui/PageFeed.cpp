@@ -3,21 +3,20 @@
 
 namespace wisp_view {
 
-void PageFeed::Append(std::vector<std::string>& rows) {
-    if (rows.empty()) return;
+void PageFeed::Append(std::string rows, size_t count) {
+    if (count == 0) return;
     {
         std::lock_guard<std::mutex> lock(fLock);
-        for (std::string& row : rows) {
-            fBytes += row.size();
-            fRows.push_back(std::move(row));
-        }
-        while (!fRows.empty() && (fRows.size() > fKeepRows || fBytes > fKeepBytes)) {
-            fBytes -= fRows.front().size();
-            fRows.pop_front();
-            fFirst++;
+        fBytes += rows.size();
+        fRowCount += count;
+        fBatches.push_back(Batch{std::move(rows), count});
+        while (!fBatches.empty() && (fRowCount > fKeepRows || fBytes > fKeepBytes)) {
+            fBytes -= fBatches.front().rows.size();
+            fRowCount -= fBatches.front().count;
+            fFirst += fBatches.front().count;
+            fBatches.pop_front();
         }
     }
-    rows.clear();
     fChanged.notify_all();
 }
 
@@ -38,7 +37,7 @@ bool PageFeed::Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds ti
     if (!fChanged.wait_for(lock, timeout, [&] { return HasNews(*cursor); })) return true;
     if (fClosed) return false;
     // A few rows have come: give the others of the batch a moment to join them.
-    auto enough = [&] { return fClosed || fFirst + fRows.size() >= cursor->next + maxRows; };
+    auto enough = [&] { return fClosed || End() >= cursor->next + maxRows; };
     if (!enough()) fChanged.wait_for(lock, batchDelay, enough);
     if (fClosed) return false;
 
@@ -46,18 +45,28 @@ bool PageFeed::Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds ti
         chunk->skipped = fFirst - cursor->next;
         cursor->next = fFirst;
     }
-    size_t from = static_cast<size_t>(cursor->next - fFirst);
-    size_t to = std::min(fRows.size(), from + maxRows);
-    if (from < to) {
-        chunk->rows.reserve(2 + (to - from) * (fRows[from].size() + 1));
+    // The cursor stands at the start of a batch: it only ever moves by whole batches.
+    uint64_t at = fFirst;
+    size_t index = 0;
+    while (index < fBatches.size() && at < cursor->next) at += fBatches[index++].count;
+    size_t bytes = 2;
+    size_t last = index;
+    size_t rows = 0;
+    while (last < fBatches.size() && (rows == 0 || rows + fBatches[last].count <= maxRows)) {
+        rows += fBatches[last].count;
+        bytes += fBatches[last].rows.size() + 1;
+        last++;
+    }
+    if (rows > 0) {
+        chunk->rows.reserve(bytes);
         chunk->rows += '[';
-        for (size_t i = from; i < to; i++) {
-            if (i > from) chunk->rows += ',';
-            chunk->rows += fRows[i];
+        for (size_t i = index; i < last; i++) {
+            if (i > index) chunk->rows += ',';
+            chunk->rows += fBatches[i].rows;
         }
         chunk->rows += ']';
-        chunk->rowCount = to - from;
-        cursor->next += to - from;
+        chunk->rowCount = rows;
+        cursor->next += rows;
     }
     if (cursor->countsVersion != fVersion) {
         chunk->counts = fCounts;
@@ -76,7 +85,7 @@ void PageFeed::Close() {
 
 size_t PageFeed::KeptRows() const {
     std::lock_guard<std::mutex> lock(fLock);
-    return fRows.size();
+    return fRowCount;
 }
 
 }  // namespace wisp_view

@@ -3,8 +3,10 @@
 // from its own cursor on a thread of the server. The feed knows nothing of traces beyond their
 // text, and the server nothing of how that text was made.
 //
-// Bounded whatever the senders do: at most keepRows rows and keepBytes bytes of row text; the
-// oldest go first, and a connection that had not read them yet is told how many it missed.
+// Rows are kept in the batches they came in (one text per batch, so that a million rows are
+// not a million allocations). Bounded whatever the senders do: at most keepRows rows and
+// keepBytes bytes of row text; the oldest batches go first, and a connection that had not read
+// them yet is told how many rows it missed.
 #ifndef WISP_VIEW_UI_PAGE_FEED_H
 #define WISP_VIEW_UI_PAGE_FEED_H
 
@@ -16,7 +18,6 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace wisp_view {
 
@@ -38,14 +39,14 @@ public:
 
     PageFeed(size_t keepRows, size_t keepBytes) : fKeepRows(keepRows), fKeepBytes(keepBytes) {}
 
-    // Appends rows (each one JSON value) and takes their storage.
-    void Append(std::vector<std::string>& rows);
+    // Appends a batch of count rows: JSON values separated by commas, "[1],[2]".
+    void Append(std::string rows, size_t count);
     // Replaces the counts (one JSON object).
     void SetCounts(std::string counts);
 
-    // Waits up to timeout for rows or counts past the cursor, then gives at most maxRows rows,
-    // after lingering up to batchDelay for more so that rows travel in batches. False once the
-    // feed is closed.
+    // Waits up to timeout for rows or counts past the cursor, then gives whole batches of at
+    // most maxRows rows in all (one batch at least), after lingering up to batchDelay for more
+    // so that rows travel together. False once the feed is closed.
     bool Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds timeout,
               std::chrono::milliseconds batchDelay, Chunk* chunk);
 
@@ -55,16 +56,23 @@ public:
     size_t KeptRows() const;
 
 private:
+    struct Batch {
+        std::string rows;
+        size_t count;
+    };
+
+    uint64_t End() const { return fFirst + fRowCount; }
     bool HasNews(const Cursor& cursor) const {
-        return fClosed || cursor.next < fFirst + fRows.size() || cursor.countsVersion != fVersion;
+        return fClosed || cursor.next < End() || cursor.countsVersion != fVersion;
     }
 
     const size_t fKeepRows;
     const size_t fKeepBytes;
     mutable std::mutex fLock;
     std::condition_variable fChanged;
-    std::deque<std::string> fRows;
-    uint64_t fFirst = 0;  // the number of fRows.front()
+    std::deque<Batch> fBatches;
+    uint64_t fFirst = 0;  // the number of the first row of fBatches.front()
+    size_t fRowCount = 0;
     size_t fBytes = 0;
     std::string fCounts = "{}";
     uint64_t fVersion = 0;
