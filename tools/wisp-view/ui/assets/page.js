@@ -37,6 +37,7 @@
     incomingAt: 0, // position in incoming[0]
     tableDirty: true,
     timelineDirty: true,
+    scan: null,    // a filter being applied
     editable: false,
     masks: [],
   };
@@ -92,18 +93,38 @@
         row[DETAILS].toLowerCase().includes(text));
   }
 
-  // While paused, the rows that came after the pause stay held back, whatever the filter.
+  // A new filter is applied by a scan over the rows kept, from the newest back, a slice per
+  // frame (a million rows at once would stall the page). Until it ends the table shows what the
+  // old filter let through; rows that arrive meanwhile are tested by the new one as they come.
   function refilter() {
     clearTimeout(filterTimer);
-    state.filter = buildFilter();
-    const shown = [], held = [];
-    const { rows, base, filter } = state;
-    for (let i = 0; i < rows.length; i++) {
-      if (filter && !filter(rows[i])) continue;
-      (state.paused && base + i >= state.pausedAt ? held : shown).push(base + i);
+    const filter = buildFilter();
+    state.scan = { filter, at: state.base + state.rows.length - 1, found: [], tail: [] };
+    $('totals').textContent = 'filtering';
+  }
+
+  function continueScan(deadline) {
+    const scan = state.scan;
+    const { rows, base } = state;
+    let at = scan.at;
+    while (at >= base) {
+      for (let n = 0; n < 2000 && at >= base; n++, at--) {
+        if (!scan.filter || scan.filter(rows[at - base])) scan.found.push(at);
+      }
+      if (performance.now() > deadline) break;
     }
-    state.shown = shown;
-    state.held = held;
+    scan.at = at;
+    if (at >= base) return;
+    // Done: the ids found, oldest first, then those that came during the scan.
+    const ids = scan.found.reverse();
+    ids.splice(0, firstAtLeast(ids, state.base));
+    const all = ids.concat(scan.tail);
+    state.filter = scan.filter;
+    state.scan = null;
+    // While paused, the rows that came after the pause stay held back, whatever the filter.
+    const split = state.paused ? firstAtLeast(all, state.pausedAt) : all.length;
+    state.shown = all.slice(0, split);
+    state.held = all.slice(split);
     state.tableDirty = true;
   }
 
@@ -134,7 +155,7 @@
   function reset() {
     Object.assign(state, {
       rows: [], base: 0, received: 0, shown: [], held: [], selected: -1, incoming: [],
-      incomingAt: 0, tableDirty: true, timelineDirty: true,
+      incomingAt: 0, tableDirty: true, timelineDirty: true, scan: null,
     });
     timeline.reset();
     showDetail(-1);
@@ -161,7 +182,9 @@
     state.rows.push(row);
     state.received++;
     timeline.add(row, id);
-    if (!state.filter || state.filter(row)) {
+    if (state.scan) {
+      if (!state.scan.filter || state.scan.filter(row)) state.scan.tail.push(id);
+    } else if (!state.filter || state.filter(row)) {
       (state.paused ? state.held : state.shown).push(id);
       if (!state.paused) state.tableDirty = true;
     }
@@ -171,11 +194,12 @@
   // are not copied for every row.
   function trim() {
     const excess = state.rows.length - state.keep;
-    if (excess <= 0 || (excess < 1000 && excess < state.keep / 100)) return;
+    if (excess <= 0 || excess < Math.min(1000, Math.ceil(state.keep / 100))) return;
     state.rows.splice(0, excess);
     state.base += excess;
     state.shown.splice(0, firstAtLeast(state.shown, state.base));
     state.held.splice(0, firstAtLeast(state.held, state.base));
+    if (state.scan) state.scan.tail.splice(0, firstAtLeast(state.scan.tail, state.base));
     timeline.forget(state.base);
     if (state.selected >= 0 && state.selected < state.base) showDetail(-1);
     state.tableDirty = true;
@@ -410,11 +434,15 @@
 
   // ---- the timeline ----
 
+  // Per team and thread a lane: the method scopes as bars, one row per nesting depth, and the
+  // other traces as ticks below them. Within one depth the bars do not overlap and arrive in
+  // order, so both their starts and ends are sorted: a frame finds what is in view by binary
+  // search and draws what falls on one pixel once, whatever the number of traces.
   const timeline = (function () {
     const canvas = $('timeline');
     const panel = $('timeline-panel');
-    const BAR = 16, TICK = 8, GAP = 6, LABEL = 150;
-    let lanes, order, minTime, maxTime, view, drawn, lastDraw;
+    const BAR = 16, TICK = 8, GAP = 6, LABEL = 150, SCALE = 20;
+    let lanes, order, minTime, maxTime, view, drawn, lastDraw, lastLane;
 
     function reset() {
       lanes = new Map();
@@ -424,47 +452,58 @@
       view = null;  // null: follow the whole range
       drawn = 0;
       lastDraw = 0;
+      lastLane = null;
     }
     reset();
 
     function laneOf(row) {
+      if (lastLane && lastLane.team === row[TEAM] && lastLane.thread === row[THREAD]) {
+        return lastLane;
+      }
       const key = row[TEAM] + ':' + row[THREAD];
       let lane = lanes.get(key);
       if (!lane) {
-        lane = { team: row[TEAM], thread: row[THREAD], bars: [], ticks: [], open: [], depth: 1 };
+        lane = { team: row[TEAM], thread: row[THREAD], depths: [[]], ticks: [], open: [] };
         lanes.set(key, lane);
         order.push(lane);
         order.sort((a, b) => a.team - b.team || a.thread - b.thread);
       }
+      lastLane = lane;
       return lane;
     }
 
     function add(row, id) {
       const lane = laneOf(row);
       const time = row[TIME];
-      minTime = Math.min(minTime, time);
-      maxTime = Math.max(maxTime, time);
+      if (time < minTime) minTime = time;
+      if (time > maxTime) maxTime = time;
       if (row[EVENT] === ENTRY) {
         lane.open.push({ s: time, id, d: lane.open.length });
-        lane.depth = Math.max(lane.depth, lane.open.length);
+        while (lane.depths.length < lane.open.length) lane.depths.push([]);
       } else if (row[EVENT] === EXIT && lane.open.length > 0) {
         const open = lane.open.pop();
-        lane.bars.push({ s: open.s, e: time, d: open.d, id: open.id });
+        lane.depths[open.d].push({ s: open.s, e: time, id: open.id });
       } else {
         lane.ticks.push({ t: time, id });
       }
       state.timelineDirty = true;
     }
 
-    // Rows below base are gone: so are their bars and ticks (both are in arrival order).
+    // The first index whose key is at least value, from index from on.
+    function search(array, key, value, from) {
+      let low = from || 0, high = array.length;
+      while (low < high) {
+        const middle = (low + high) >> 1;
+        if (array[middle][key] < value) low = middle + 1; else high = middle;
+      }
+      return low;
+    }
+
+    // Rows below base are gone: so are their bars and ticks (both in arrival order).
     function forget(base) {
-      for (const lane of lanes.values()) {
-        let n = 0;
-        while (n < lane.bars.length && lane.bars[n].id < base) n++;
-        lane.bars.splice(0, n);
-        n = 0;
-        while (n < lane.ticks.length && lane.ticks[n].id < base) n++;
-        lane.ticks.splice(0, n);
+      for (const lane of order) {
+        for (const bars of lane.depths) bars.splice(0, search(bars, 'id', base));
+        lane.ticks.splice(0, search(lane.ticks, 'id', base));
         lane.open = lane.open.filter((open) => open.id >= base);
       }
     }
@@ -476,13 +515,13 @@
       return { t0: minTime - span * 0.01, t1: minTime + span * 1.01 };
     }
 
-    function laneHeight(lane) { return lane.depth * BAR + TICK + GAP; }
+    function laneHeight(lane) { return lane.depths.length * BAR + TICK + GAP; }
 
     function draw() {
       lastDraw = performance.now();
       state.timelineDirty = false;
       const width = canvas.clientWidth;
-      let height = 20;
+      let height = SCALE;
       for (const lane of order) height += laneHeight(lane);
       height = Math.min(Math.max(height, panel.clientHeight), 8000);
       const ratio = window.devicePixelRatio || 1;
@@ -499,34 +538,50 @@
       const { t0, t1 } = range();
       const plot = Math.max(1, width - LABEL);
       const scale = plot / (t1 - t0);
+      const pixel = 1 / scale;  // the time one pixel spans
       const x = (t) => LABEL + (t - t0) * scale;
       drawScale(g, t0, t1, plot);
-      let y = 20;
+      let y = SCALE;
       let count = 0;
       for (const lane of order) {
+        if (y > height) break;
         g.fillStyle = '#6b7687';
         g.fillText('team ' + lane.team + ' · ' + lane.thread, 4, y + BAR / 2);
         g.save();
         g.beginPath();
         g.rect(LABEL, y, plot, laneHeight(lane));
         g.clip();
-        const bars = lane.bars;
-        for (let i = firstEndingAfter(bars, t0); i < bars.length; i++) {
-          const bar = bars[i];
-          if (bar.s > t1) continue;
-          count += drawBar(g, x(bar.s), Math.max(1, (bar.e - bar.s) * scale), y + bar.d * BAR,
-            bar.id, false);
-        }
+        lane.depths.forEach((bars, depth) => {
+          const top = y + depth * BAR;
+          let i = search(bars, 'e', t0);
+          const end = search(bars, 's', t1 + 1e-9);  // bars that start after the view
+          count += Math.max(0, end - i);
+          while (i < end) {
+            const bar = bars[i];
+            const left = x(bar.s), w = (bar.e - bar.s) * scale;
+            if (w >= 1) {
+              drawBar(g, left, w, top, bar.id, false);
+              i++;
+            } else {
+              // Bars narrower than a pixel: one pixel for all that start within it.
+              drawBar(g, left, 1, top, bar.id, false);
+              i = Math.max(i + 1, search(bars, 's', bar.s + pixel, i));
+            }
+          }
+        });
         for (const open of lane.open) {
           if (open.s > t1) continue;
-          count += drawBar(g, x(open.s), Math.max(1, (maxTime - open.s) * scale),
-            y + open.d * BAR, open.id, true);
+          count++;
+          drawBar(g, x(open.s), Math.max(1, (maxTime - open.s) * scale), y + open.d * BAR,
+            open.id, true);
         }
         g.fillStyle = '#c2410c';
-        const tickY = y + lane.depth * BAR;
-        for (const tick of lane.ticks) {
-          if (tick.t < t0 || tick.t > t1) continue;
+        const tickY = y + lane.depths.length * BAR;
+        const ticks = lane.ticks;
+        for (let i = search(ticks, 't', t0); i < ticks.length && ticks[i].t <= t1;) {
+          const tick = ticks[i];
           g.fillRect(x(tick.t) - 0.5, tickY, tick.id === state.selected ? 3 : 1, TICK);
+          i = Math.max(i + 1, search(ticks, 't', tick.t + pixel, i));
         }
         g.restore();
         y += laneHeight(lane);
@@ -535,10 +590,10 @@
     }
 
     function drawBar(g, left, width, top, id, open) {
-      const row = rowOf(id);
       g.fillStyle = id === state.selected ? '#2563eb' : open ? '#a7c4e8' : '#5b8fd1';
       g.fillRect(left, top + 1, width, BAR - 2);
-      if (width > 30 && row) {
+      const row = width > 30 ? rowOf(id) : undefined;
+      if (row) {
         g.fillStyle = '#fff';
         g.save();
         g.beginPath();
@@ -547,7 +602,6 @@
         g.fillText(shortMethod(row[METHOD]), left + 3, top + BAR / 2);
         g.restore();
       }
-      return 1;
     }
 
     function shortMethod(method) {
@@ -566,46 +620,35 @@
       for (let t = Math.ceil(t0 / step) * step; t <= t1; t += step) {
         const at = LABEL + (t - t0) * plot / span;
         g.beginPath();
-        g.moveTo(at, 14);
-        g.lineTo(at, 20);
+        g.moveTo(at, SCALE - 6);
+        g.lineTo(at, SCALE);
         g.stroke();
         g.fillText(((t - minTime) / unit[0]).toFixed(step < unit[0] ? 1 : 0) + ' ' + unit[1],
           at + 2, 8);
       }
     }
 
-    // Bars are in the order their scopes ended.
-    function firstEndingAfter(bars, t) {
-      let low = 0, high = bars.length;
-      while (low < high) {
-        const middle = (low + high) >> 1;
-        if (bars[middle].e < t) low = middle + 1; else high = middle;
-      }
-      return low;
-    }
-
+    // The trace under a point of the canvas, -1 for none.
     function hit(px, py) {
       const { t0, t1 } = range();
-      const t = t0 + (px - LABEL) * (t1 - t0) / Math.max(1, canvas.clientWidth - LABEL);
-      const slack = 3 * (t1 - t0) / Math.max(1, canvas.clientWidth - LABEL);
-      let y = 20;
+      const per = (t1 - t0) / Math.max(1, canvas.clientWidth - LABEL);
+      const t = t0 + (px - LABEL) * per;
+      const slack = 3 * per;
+      let y = SCALE;
       for (const lane of order) {
         const h = laneHeight(lane);
         if (py >= y && py < y + h) {
           const depth = Math.floor((py - y) / BAR);
-          if (depth < lane.depth) {
-            for (const bar of lane.bars) {
-              if (bar.d === depth && bar.s - slack <= t && t <= bar.e + slack) return bar.id;
-            }
+          if (depth < lane.depths.length) {
+            const bars = lane.depths[depth];
+            const i = search(bars, 'e', t - slack);
+            if (i < bars.length && bars[i].s - slack <= t) return bars[i].id;
             for (const open of lane.open) if (open.d === depth && open.s <= t) return open.id;
-          } else {
-            let best = -1, distance = slack;
-            for (const tick of lane.ticks) {
-              if (Math.abs(tick.t - t) <= distance) { best = tick.id; distance = Math.abs(tick.t - t); }
-            }
-            return best;
+            return -1;
           }
-          return -1;
+          const ticks = lane.ticks;
+          const i = search(ticks, 't', t - slack);
+          return i < ticks.length && ticks[i].t <= t + slack ? ticks[i].id : -1;
         }
         y += h;
       }
@@ -678,8 +721,9 @@
     source.addEventListener('masks', (event) => showMasks(JSON.parse(event.data)));
   }
 
-  function frame() {
+  function frame(now) {
     takeIncoming();
+    if (state.scan) continueScan(now + 8);
     if (state.tableDirty) {
       state.tableDirty = false;
       renderTable();
