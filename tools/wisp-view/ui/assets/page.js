@@ -58,6 +58,8 @@
     return 'event ' + event;
   }
 
+  function baseName(path) { return path.slice(path.lastIndexOf('/') + 1); }
+
   function hex(word) { return '0x' + (word >>> 0).toString(16).padStart(8, '0'); }
 
   function rowOf(id) { return id >= state.base ? state.rows[id - state.base] : undefined; }
@@ -248,7 +250,7 @@
     cells[5].textContent = eventText(row[EVENT]);
     cells[5].className = 'c-event' + (row[EVENT] === ENTRY ? ' e-entry' :
       row[EVENT] === EXIT ? ' e-exit' : '');
-    cells[6].textContent = row[FILE] + ':' + row[LINE];
+    cells[6].textContent = baseName(row[FILE]) + ':' + row[LINE];  // the path is in the detail
     cells[7].textContent = row[METHOD];
     cells[8].textContent = row[DESC];
   }
@@ -623,7 +625,9 @@
         g.moveTo(at, SCALE - 6);
         g.lineTo(at, SCALE);
         g.stroke();
-        g.fillText(((t - minTime) / unit[0]).toFixed(step < unit[0] ? 1 : 0) + ' ' + unit[1],
+        const digits = step < unit[0] ? 1 : 0;
+        const value = Number(((t - minTime) / unit[0]).toFixed(digits)) || 0;  // no "-0"
+        g.fillText(value.toFixed(digits) + ' ' + unit[1],
           at + 2, 8);
       }
     }
