@@ -17,7 +17,7 @@ using std::chrono::milliseconds;
 
 // Appends each row as a batch of its own.
 void AppendEach(PageFeed& feed, std::initializer_list<const char*> rows) {
-    for (const char* row : rows) feed.Append(row, 1);
+    for (const char* row : rows) feed.Append(row, {0});
 }
 
 PageFeed::Chunk ReadNow(PageFeed& feed, PageFeed::Cursor* cursor, size_t maxRows = 100) {
@@ -54,6 +54,7 @@ TEST(PageFeedTest, IsBoundedByTheBytesOfItsRowsToo) {
     // A row larger than the whole budget is not kept either.
     AppendEach(feed, {"\"a row of more than ten bytes\""});
     EXPECT_EQ(feed.KeptRows(), 0u);
+    EXPECT_EQ(ReadNow(feed, &cursor).skipped, 1u);  // the reader had read the two before
 }
 
 TEST(PageFeedTest, GivesWholeBatchesOfAtMostMaxRowsAndTheCountsOnlyWhenTheyChange) {
@@ -76,32 +77,44 @@ TEST(PageFeedTest, GivesWholeBatchesOfAtMostMaxRowsAndTheCountsOnlyWhenTheyChang
     EXPECT_EQ(chunk.counts, "");
 
     // A batch is never split, even one larger than maxRows; none is joined past maxRows.
-    feed.Append("6,7,8", 3);
-    feed.Append("9", 1);
+    feed.Append("6,7,8", {0, 2, 4});
+    feed.Append("9", {0});
     chunk = ReadNow(feed, &cursor, 2);
     EXPECT_EQ(chunk.rows, "[6,7,8]");
     chunk = ReadNow(feed, &cursor, 2);
     EXPECT_EQ(chunk.rows, "[9]");
 }
 
-TEST(PageFeedTest, DropsWholeBatchesAndAReaderResumesAtTheOldestKept) {
+TEST(PageFeedTest, DropsTheOldestRowsEvenFromTheMiddleOfABatch) {
     PageFeed feed(4, 1 << 20);
     PageFeed::Cursor cursor;
-    feed.Append("1,2,3", 3);
+    feed.Append("1,2,3", {0, 2, 4});
     EXPECT_EQ(ReadNow(feed, &cursor).rows, "[1,2,3]");
-    feed.Append("4,5", 2);  // 5 rows: the first batch goes
-    feed.Append("6,7", 2);
+    feed.Append("4,5", {0, 2});  // 5 rows: row 1 goes
     EXPECT_EQ(feed.KeptRows(), 4u);
     PageFeed::Chunk chunk = ReadNow(feed, &cursor);
     EXPECT_EQ(chunk.skipped, 0u);
-    EXPECT_EQ(chunk.rows, "[4,5,6,7]");
-    feed.Append("8,9,10", 3);  // 7 rows: "4,5" goes, then "6,7"
-    chunk = ReadNow(feed, &cursor);
-    EXPECT_EQ(chunk.rows, "[8,9,10]");
+    EXPECT_EQ(chunk.rows, "[4,5]");
     PageFeed::Cursor late;
     chunk = ReadNow(feed, &late);
-    EXPECT_EQ(chunk.skipped, 7u);
-    EXPECT_EQ(chunk.rows, "[8,9,10]");
+    EXPECT_EQ(chunk.skipped, 1u);
+    EXPECT_EQ(chunk.rows, "[2,3,4,5]");
+
+    // A batch larger than what is kept leaves its newest rows.
+    feed.Append("10,11,12,13,14,15", {0, 3, 6, 9, 12, 15});
+    EXPECT_EQ(feed.KeptRows(), 4u);
+    chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.skipped, 2u);
+    EXPECT_EQ(chunk.rows, "[12,13,14,15]");
+}
+
+TEST(PageFeedTest, ABatchOfTooManyBytesKeepsWhatFits) {
+    PageFeed feed(100, 8);
+    feed.Append("111,222,333", {0, 4, 8});  // 11 bytes
+    PageFeed::Cursor cursor;
+    PageFeed::Chunk chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.rows, "[222,333]");
+    EXPECT_EQ(chunk.skipped, 1u);
 }
 
 TEST(PageFeedTest, CloseEndsAReadThatWaits) {

@@ -7,6 +7,7 @@ when no browser is installed, except in CI (CI set), where that is a failure.
 """
 import http.client
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -264,6 +265,76 @@ class PageTest(unittest.TestCase):
             return self.driver.switch_to.alert.text
         except NoAlertPresentException:
             return None
+
+
+class PageKeepTest(unittest.TestCase):
+    """--ui-keep bounds what the page holds and what the viewer keeps for pages opened later."""
+
+    KEEP = 50
+
+    def test_the_page_and_the_viewer_keep_the_newest_traces(self):
+        namespace = wisp_page.Namespace('page-keep')
+        viewer = wisp_page.Viewer(namespace, '--ui', '127.0.0.1:0', '--ui-keep', str(self.KEEP),
+                                  '-o', '/dev/null')
+        browser = wisp_page.Browser()
+        try:
+            browser.driver.get(viewer.url)
+            wait_until(lambda: browser.driver.execute_script('return !!window.wispView'))
+            result = namespace.run(wisp_page.TRAFFIC, 'rate', '2000', '0.2',
+                                   stdout=subprocess.DEVNULL)
+            sent = int(result.stderr.split('sent=')[1])
+            self.assertGreater(sent, 4 * self.KEEP)
+            # With so little kept, the viewer may drop rows before the page reads them; the
+            # newest always come.
+            wait_until(lambda: (browser.driver.execute_script(VISIBLE_ROWS) or [{}])[0]
+                       .get('sequence') == str(sent), what='the last trace')
+            counts = browser.counts()
+            self.assertEqual(counts['shown'], self.KEEP)
+            self.assertGreaterEqual(counts['received'], self.KEEP)
+            # A page opened now gets what the viewer kept: no more than KEEP rows.
+            browser.driver.refresh()
+            wait_until(lambda: browser.driver.execute_script(
+                'return window.wispView && window.wispView.counts().received > 0'),
+                what='the kept rows')
+            self.assertLessEqual(browser.counts()['received'], self.KEEP)
+        finally:
+            browser.close()
+            viewer.stop()
+            namespace.close()
+
+
+class ViewerUiOptionTest(unittest.TestCase):
+    """--ui on the command line, without a browser."""
+
+    def setUp(self):
+        self.namespace = wisp_page.Namespace('page-option')
+
+    def tearDown(self):
+        self.namespace.close()
+
+    def test_wrong_values_are_refused(self):
+        for args in (['--ui', 'abc'], ['--ui', '127.0.0.1:65536'], ['--ui', ':'],
+                     ['--ui-keep', '0'], ['--ui']):
+            with self.subTest(args=args):
+                result = self.namespace.run(wisp_page.VIEWER, *args)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn('wisp-view: ', result.stderr)
+
+    def test_a_taken_port_is_an_error_and_the_command_status_is_kept(self):
+        first = wisp_page.Viewer(self.namespace, '--ui', '127.0.0.1:0', '-o', '/dev/null',
+                                 '--', 'sh', '-c', 'exit 3')
+        try:
+            port = first.authority.rsplit(':', 1)[1]
+            other = wisp_page.Namespace('page-option-other')
+            result = other.run(wisp_page.VIEWER, '--ui', port, '-o', '/dev/null')
+            other.close()
+            self.assertEqual(result.returncode, 1)
+            self.assertIn('cannot serve the page on 127.0.0.1:' + port, result.stderr)
+            wait_until(lambda: 'the page stays up' in first.errors(), what='the command to end')
+        finally:
+            errors = first.stop()
+        self.assertEqual(first.process.returncode, 3)
+        self.assertIn('traces received', errors)
 
 
 def main():

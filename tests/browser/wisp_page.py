@@ -82,7 +82,11 @@ class Viewer:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        return self.errors()
+        if self._errors.closed:
+            return self._final
+        self._final = self.errors()
+        self._errors.close()
+        return self._final
 
 
 def find_program(setting, *names):

@@ -141,6 +141,8 @@ void PageSink::MakeRows() {
             fBusy = true;
         }
         std::string rows;
+        std::vector<uint32_t> starts;
+        starts.reserve(count);
         rows.reserve(batch.size() + batch.size() / 4);
         const char* at = batch.data();
         const char* end = at + batch.size();
@@ -153,6 +155,7 @@ void PageSink::MakeRows() {
             for (int i = 0; i < 4; i++) at = TakeText(at, &texts[i], &lengths[i]);
             std::string& row = rows;
             if (!row.empty()) row += ',';
+            starts.push_back(static_cast<uint32_t>(row.size()));
             row += '[';
             AppendNumber(row, record.sequence);
             AppendNumber(row, record.time);
@@ -167,7 +170,7 @@ void PageSink::MakeRows() {
             AppendJsonText(row, texts[3], lengths[3], true);
             row += ']';
         }
-        fFeed.Append(std::move(rows), count);
+        fFeed.Append(std::move(rows), std::move(starts));
         batch.clear();
         std::lock_guard<std::mutex> lock(fLock);
         if (fSpare.size() < 4) fSpare.push_back(std::move(batch));

@@ -3,21 +3,36 @@
 
 namespace wisp_view {
 
-void PageFeed::Append(std::string rows, size_t count) {
-    if (count == 0) return;
+void PageFeed::Append(std::string rows, std::vector<uint32_t> starts) {
+    if (starts.empty()) return;
     {
         std::lock_guard<std::mutex> lock(fLock);
         fBytes += rows.size();
-        fRowCount += count;
-        fBatches.push_back(Batch{std::move(rows), count});
-        while (!fBatches.empty() && (fRowCount > fKeepRows || fBytes > fKeepBytes)) {
-            fBytes -= fBatches.front().rows.size();
-            fRowCount -= fBatches.front().count;
-            fFirst += fBatches.front().count;
-            fBatches.pop_front();
-        }
+        fRowCount += starts.size();
+        fBatches.push_back(Batch{std::move(rows), std::move(starts)});
+        while (!fBatches.empty() && (fRowCount > fKeepRows || fBytes > fKeepBytes)) DropOldest();
     }
     fChanged.notify_all();
+}
+
+void PageFeed::DropOldest() {
+    Batch& oldest = fBatches.front();
+    size_t drop = oldest.Live();
+    if (fBytes <= fKeepBytes) {
+        drop = std::min(drop, fRowCount - fKeepRows);  // too many rows: only as many as needed
+    } else if (fBatches.size() == 1) {
+        drop = 1;  // the newest batch alone is too large: row by row
+    }
+    fRowCount -= drop;
+    fFirst += drop;
+    if (drop == oldest.Live()) {
+        fBytes -= oldest.LiveBytes();
+        fBatches.pop_front();
+        return;
+    }
+    size_t before = oldest.LiveBytes();
+    oldest.dropped += drop;
+    fBytes -= before - oldest.LiveBytes();
 }
 
 void PageFeed::SetCounts(std::string counts) {
@@ -45,16 +60,17 @@ bool PageFeed::Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds ti
         chunk->skipped = fFirst - cursor->next;
         cursor->next = fFirst;
     }
-    // The cursor stands at the start of a batch: it only ever moves by whole batches.
+    // The cursor stands at the start of what is left of a batch: it moves by whole batches,
+    // and one whose oldest rows went has left it behind fFirst.
     uint64_t at = fFirst;
     size_t index = 0;
-    while (index < fBatches.size() && at < cursor->next) at += fBatches[index++].count;
+    while (index < fBatches.size() && at < cursor->next) at += fBatches[index++].Live();
     size_t bytes = 2;
     size_t last = index;
     size_t rows = 0;
-    while (last < fBatches.size() && (rows == 0 || rows + fBatches[last].count <= maxRows)) {
-        rows += fBatches[last].count;
-        bytes += fBatches[last].rows.size() + 1;
+    while (last < fBatches.size() && (rows == 0 || rows + fBatches[last].Live() <= maxRows)) {
+        rows += fBatches[last].Live();
+        bytes += fBatches[last].LiveBytes() + 1;
         last++;
     }
     if (rows > 0) {
@@ -62,7 +78,8 @@ bool PageFeed::Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds ti
         chunk->rows += '[';
         for (size_t i = index; i < last; i++) {
             if (i > index) chunk->rows += ',';
-            chunk->rows += fBatches[i].rows;
+            const Batch& batch = fBatches[i];
+            chunk->rows.append(batch.rows, batch.starts[batch.dropped], std::string::npos);
         }
         chunk->rows += ']';
         chunk->rowCount = rows;

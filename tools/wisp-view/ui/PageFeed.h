@@ -5,8 +5,8 @@
 //
 // Rows are kept in the batches they came in (one text per batch, so that a million rows are
 // not a million allocations). Bounded whatever the senders do: at most keepRows rows and
-// keepBytes bytes of row text; the oldest batches go first, and a connection that had not read
-// them yet is told how many rows it missed.
+// about keepBytes bytes of row text; the oldest rows go first, and a connection that had not
+// read them yet is told how many it missed.
 #ifndef WISP_VIEW_UI_PAGE_FEED_H
 #define WISP_VIEW_UI_PAGE_FEED_H
 
@@ -18,6 +18,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace wisp_view {
 
@@ -39,8 +40,9 @@ public:
 
     PageFeed(size_t keepRows, size_t keepBytes) : fKeepRows(keepRows), fKeepBytes(keepBytes) {}
 
-    // Appends a batch of count rows: JSON values separated by commas, "[1],[2]".
-    void Append(std::string rows, size_t count);
+    // Appends a batch of rows: JSON values separated by commas, "[1],[2]", and where each
+    // row starts in the text ({0, 4}).
+    void Append(std::string rows, std::vector<uint32_t> starts);
     // Replaces the counts (one JSON object).
     void SetCounts(std::string counts);
 
@@ -58,8 +60,14 @@ public:
 private:
     struct Batch {
         std::string rows;
-        size_t count;
+        std::vector<uint32_t> starts;
+        size_t dropped = 0;  // rows at the front that are gone
+
+        size_t Live() const { return starts.size() - dropped; }
+        size_t LiveBytes() const { return rows.size() - starts[dropped]; }
     };
+
+    void DropOldest();
 
     uint64_t End() const { return fFirst + fRowCount; }
     bool HasNews(const Cursor& cursor) const {

@@ -96,6 +96,12 @@ bool PageServer::Start(const PageSettings& settings, std::string* error) {
     fServer->set_read_timeout(5);
     fServer->set_write_timeout(5);
     fServer->set_default_headers(kPageHeaders);
+    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT, which would let another
+    // process of the user listen on the same port beside this one and take its requests.
+    fServer->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     int port = settings.port;
     if (port == 0) {
         port = fServer->bind_to_any_port(settings.host);
