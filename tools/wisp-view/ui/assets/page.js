@@ -26,6 +26,8 @@
     keep: 1000000,
     rows: [],      // in arrival order; rows[i] has the id base + i
     base: 0,
+    first: 0,      // the oldest id kept (rows below it wait to be cut off the arrays)
+    shownFrom: 0,
     received: 0,
     shown: [],     // ids that pass the filter, oldest first
     held: [],      // ids that came while paused
@@ -62,7 +64,10 @@
 
   function hex(word) { return '0x' + (word >>> 0).toString(16).padStart(8, '0'); }
 
-  function rowOf(id) { return id >= state.base ? state.rows[id - state.base] : undefined; }
+  function rowOf(id) { return id >= state.first ? state.rows[id - state.base] : undefined; }
+
+  // The rows shown: shown[shownFrom...] (the ones before it are older than what is kept).
+  function shownCount() { return state.shown.length - state.shownFrom; }
 
   // ---- filters ----
 
@@ -107,26 +112,28 @@
 
   function continueScan(deadline) {
     const scan = state.scan;
-    const { rows, base } = state;
+    const { rows, base, first } = state;
     let at = scan.at;
-    while (at >= base) {
-      for (let n = 0; n < 2000 && at >= base; n++, at--) {
+    while (at >= first) {
+      for (let n = 0; n < 2000 && at >= first; n++, at--) {
         if (!scan.filter || scan.filter(rows[at - base])) scan.found.push(at);
       }
       if (performance.now() > deadline) break;
     }
     scan.at = at;
-    if (at >= base) return;
+    if (at >= first) return;
     // Done: the ids found, oldest first, then those that came during the scan.
     const ids = scan.found.reverse();
-    ids.splice(0, firstAtLeast(ids, state.base));
+    ids.splice(0, firstAtLeast(ids, state.first));
     const all = ids.concat(scan.tail);
     state.filter = scan.filter;
     state.scan = null;
     // While paused, the rows that came after the pause stay held back, whatever the filter.
     const split = state.paused ? firstAtLeast(all, state.pausedAt) : all.length;
     state.shown = all.slice(0, split);
+    state.shownFrom = 0;
     state.held = all.slice(split);
+    lastShownEnd = state.shown.length;  // a new list, not rows that arrived
     state.tableDirty = true;
   }
 
@@ -146,7 +153,7 @@
     state.pausedAt = state.base + state.rows.length;
     $('pause').textContent = state.paused ? 'Resume' : 'Pause';
     if (!state.paused) {
-      for (const id of state.held) if (id >= state.base) state.shown.push(id);
+      for (const id of state.held) if (id >= state.first) state.shown.push(id);
       state.held = [];
       state.tableDirty = true;
     }
@@ -156,7 +163,7 @@
 
   function reset() {
     Object.assign(state, {
-      rows: [], base: 0, received: 0, shown: [], held: [], selected: -1, incoming: [],
+      rows: [], base: 0, first: 0, shownFrom: 0, received: 0, shown: [], held: [], selected: -1, incoming: [],
       incomingAt: 0, tableDirty: true, timelineDirty: true, scan: null,
     });
     timeline.reset();
@@ -192,19 +199,25 @@
     }
   }
 
-  // The oldest rows go once the page holds more than it keeps; in steps, so that the arrays
-  // are not copied for every row.
+  // The oldest rows go once the page holds more than it keeps: at once for what it shows and
+  // counts (first moves on), in steps of many rows for the arrays, so that they are not copied
+  // for every row that comes.
   function trim() {
-    const excess = state.rows.length - state.keep;
-    if (excess <= 0 || excess < Math.min(1000, Math.ceil(state.keep / 100))) return;
-    state.rows.splice(0, excess);
-    state.base += excess;
-    state.shown.splice(0, firstAtLeast(state.shown, state.base));
-    state.held.splice(0, firstAtLeast(state.held, state.base));
-    if (state.scan) state.scan.tail.splice(0, firstAtLeast(state.scan.tail, state.base));
-    timeline.forget(state.base);
-    if (state.selected >= 0 && state.selected < state.base) showDetail(-1);
+    const newFirst = state.base + state.rows.length - state.keep;
+    if (newFirst <= state.first) return;
+    state.first = newFirst;
+    state.shownFrom = firstAtLeast(state.shown, newFirst);
+    if (state.selected >= 0 && state.selected < newFirst) showDetail(-1);
     state.tableDirty = true;
+    const gone = newFirst - state.base;
+    if (gone < Math.min(50000, Math.ceil(state.keep / 10))) return;
+    state.rows.splice(0, gone);
+    state.base = newFirst;
+    state.shown.splice(0, state.shownFrom);
+    state.shownFrom = 0;
+    state.held.splice(0, firstAtLeast(state.held, newFirst));
+    if (state.scan) state.scan.tail.splice(0, firstAtLeast(state.scan.tail, newFirst));
+    timeline.forget(newFirst);
   }
 
   // The index of the first element of a sorted array that is at least value.
@@ -257,7 +270,7 @@
 
   // Which shown row is at the top of the viewport, and where its element goes.
   function tableGeometry() {
-    const count = state.shown.length;
+    const count = shownCount();
     const visible = Math.ceil(viewport.clientHeight / ROW_HEIGHT) + 1;
     const fullHeight = count * ROW_HEIGHT;
     const height = Math.min(fullHeight, MAX_SCROLL_HEIGHT);
@@ -274,22 +287,22 @@
     return { count, visible, height, first, offset };
   }
 
-  let lastShownCount = 0;
+  let lastShownEnd = 0;  // shown.length at the last render
 
   function renderTable() {
-    const added = state.shown.length - lastShownCount;
+    const added = state.shown.length - lastShownEnd;
     // Someone reading further down keeps the same rows in view as new ones arrive on top.
-    if (added > 0 && viewport.scrollTop > 0 && state.shown.length * ROW_HEIGHT <= MAX_SCROLL_HEIGHT) {
-      spacer.style.height = (state.shown.length * ROW_HEIGHT) + 'px';
+    if (added > 0 && viewport.scrollTop > 0 && shownCount() * ROW_HEIGHT <= MAX_SCROLL_HEIGHT) {
+      spacer.style.height = (shownCount() * ROW_HEIGHT) + 'px';
       viewport.scrollTop += added * ROW_HEIGHT;
     }
-    lastShownCount = state.shown.length;
+    lastShownEnd = state.shown.length;
     const g = tableGeometry();
     spacer.style.height = g.height + 'px';
     rowsBox.style.transform = 'translateY(' + g.offset + 'px)';
     let used = 0;
     for (let p = g.first; p < Math.min(g.count, g.first + g.visible); p++, used++) {
-      const id = state.shown[g.count - 1 - p];  // newest first
+      const id = state.shown[state.shown.length - 1 - p];  // newest first
       const element = rowPool[used] || (rowPool[used] = makeRowElement());
       element.hidden = false;
       element.style.top = ((p - g.first) * ROW_HEIGHT) + 'px';
@@ -297,7 +310,7 @@
       element.classList.toggle('selected', id === state.selected);
     }
     for (let i = used; i < rowPool.length; i++) rowPool[i].hidden = true;
-    $('totals').textContent = state.shown.length + ' shown of ' + state.received + ' received';
+    $('totals').textContent = shownCount() + ' shown of ' + state.received + ' received';
   }
 
   viewport.addEventListener('scroll', () => { state.tableDirty = true; });
@@ -307,7 +320,7 @@
   function select(id) {
     showDetail(id);
     const at = firstAtLeast(state.shown, id);
-    if (at < state.shown.length && state.shown[at] === id) {
+    if (at >= state.shownFrom && at < state.shown.length && state.shown[at] === id) {
       const position = state.shown.length - 1 - at;
       const g = tableGeometry();
       if (position < g.first || position >= g.first + g.visible - 1) {
@@ -741,7 +754,7 @@
 
   // What tests and scripts read: the rows received and shown, the scope bars drawn.
   window.wispView = {
-    counts: () => ({ received: state.received, shown: state.shown.length }),
+    counts: () => ({ received: state.received, shown: shownCount() }),
     timelineBars: () => timeline.bars(),
   };
 
