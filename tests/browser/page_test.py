@@ -7,6 +7,7 @@ when no browser is installed, except in CI (CI set), where that is a failure.
 """
 import http.client
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -334,6 +335,18 @@ class ViewerUiOptionTest(unittest.TestCase):
         finally:
             errors = first.stop()
         self.assertEqual(first.process.returncode, 3)
+        self.assertIn('traces received', errors)
+
+
+    def test_a_signal_that_ends_the_command_ends_the_viewer_too(self):
+        viewer = wisp_page.Viewer(self.namespace, '--ui', '127.0.0.1:0', '-o', '/dev/null',
+                                  '--', 'sleep', '30')
+        try:
+            viewer.process.send_signal(signal.SIGTERM)  # passed on to the command
+            viewer.process.wait(timeout=20)
+        finally:
+            errors = viewer.stop()
+        self.assertNotIn('the page stays up', errors)
         self.assertIn('traces received', errors)
 
 

@@ -215,8 +215,9 @@ int RunViewer(const ViewerOptions& options) {
 
     Receiver receiver(thread, dispatcher, child, outputs.main);
     StopReason reason = receiver.Listen();
-    if (reason == StopReason::kCommandEnded && page) {
-        // The page stays for a look at what the command traced; the exit status stays its.
+    if (reason == StopReason::kCommandEnded && page && receiver.StopSignal() == 0) {
+        // The page stays for a look at what the command traced (unless Ctrl-C ended the
+        // command: that was meant for the viewer too); the exit status stays the command's.
         PrintError("the command ended with status " + std::to_string(child.ExitStatus()) +
                    "; the page stays up until Ctrl-C");
         StopReason after = receiver.Listen();

@@ -22,8 +22,8 @@ constexpr auto kBatchDelay = std::chrono::milliseconds(40);
 // A stream with no news writes a comment line every this many waits, so that a browser that
 // went away is noticed and its thread freed.
 constexpr int kHeartbeatWaits = 10;
-// Each open page holds one of these threads with its stream; a few more serve its requests.
-constexpr size_t kServerThreads = 8;
+// Each open page holds one of these threads with its stream; the others serve its requests.
+constexpr size_t kServerThreads = 16;
 constexpr size_t kMaxBody = 1024;
 
 // The page loads nothing but its own files and never runs text as script or markup; no other
