@@ -10,6 +10,7 @@
 #include <String.h>
 #include <wisp/TraceObject.h>
 
+#include "core/Enablement.h"
 #include "core/Send.h"
 
 namespace wisp {
@@ -20,7 +21,7 @@ template <typename WriteDump>
 inline void TraceObjectFrame(WispCategory category, WispEvent event, unsigned long line,
                              const char* file, const char* method, const char* description,
                              const char* heading, const WriteDump& writeDump) {
-    if (!WispIsEnabled(category, event)) return;
+    if (__builtin_expect(!IsWanted(category, event), 1)) return;
     FingerPrint record;
     FillRecord(&record, category, event, line);
     BString details(heading);

@@ -56,6 +56,7 @@ bool TraceReceiver::Receive(ReceivedTrace* trace, bigtime_t timeout) {
                                  B_RELATIVE_TIMEOUT, timeout);
     if (read < 0) return false;
     EXPECT_EQ(read, size);
+    trace->bytes.assign(buffer.data(), static_cast<size_t>(read));
     if (trace->message.Unflatten(buffer.data(), read) != B_OK) {
         ADD_FAILURE() << "a message that does not unflatten";
         return true;

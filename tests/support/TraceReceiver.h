@@ -14,6 +14,7 @@ namespace wisp_test {
 
 struct ReceivedTrace {
     int32 code = 0;
+    std::string bytes;  // as they came from the port
     BMessage message;
     wisp::FingerPrint record = {};
     std::vector<std::string> fieldNames;  // in the order they were added
