@@ -26,6 +26,8 @@ constexpr uint32_t kTraceWhat = 0;
 constexpr uint32_t kTraceFieldCount = 5;
 constexpr uint32_t kFixedSizeFlag = 1;
 constexpr int kTextFieldCount = 4;
+// The record's head, the record, then a head and the bytes of each text.
+constexpr int kPieceCount = 2 + 2 * kTextFieldCount;
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the record and the words below are written in host order, which is the wire's");
@@ -104,8 +106,10 @@ void SendTrace(const FingerPrint& record, FieldText file, FieldText method, Fiel
                FieldText details, FieldOrder order) {
     const FieldText texts[kTextFieldCount] = {file, method, description, details};
     unsigned char heads[kTextFieldCount][kTextHeadSize];
-    wisp_port_piece pieces[2 + 2 * kTextFieldCount] = {{kRecordHead.data, kRecordHeadSize},
-                                                       {&record, sizeof(record)}};
+    // Every piece is set below: an initialiser would clear the array first.
+    wisp_port_piece pieces[kPieceCount];
+    pieces[0] = {kRecordHead.data, kRecordHeadSize};
+    pieces[1] = {&record, sizeof(record)};
     for (int place = 0; place < kTextFieldCount; place++) {
         TextField field = kOrders[static_cast<int>(order)][place];
         const FieldText& text = texts[field];
@@ -120,8 +124,7 @@ void SendTrace(const FingerPrint& record, FieldText file, FieldText method, Fiel
         pieces[2 + 2 * place] = {head, kTextHeadSize};
         pieces[3 + 2 * place] = {text.bytes, text.length + 1};
     }
-    wisp_write_port_pieces(CurrentPort(), kTraceMessageCode, pieces, 2 + 2 * kTextFieldCount,
-                           B_TIMEOUT, 1);
+    wisp_write_port_pieces(CurrentPort(), kTraceMessageCode, pieces, kPieceCount, B_TIMEOUT, 1);
 }
 
 }  // namespace wisp
