@@ -11,10 +11,10 @@
 
 #include <OS.h>
 #include <TypeConstants.h>
+#include <WispPorts.h>
 #include <stdint.h>
 
 #include "core/Enablement.h"
-#include "core/PortPieces.h"
 
 namespace wisp {
 
@@ -28,6 +28,7 @@ constexpr uint32_t kFixedSizeFlag = 1;
 constexpr int kTextFieldCount = 4;
 // The record's head, the record, then a head and the bytes of each text.
 constexpr int kPieceCount = 2 + 2 * kTextFieldCount;
+static_assert(kPieceCount <= WISP_PORT_MAX_PIECES);
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the record and the words below are written in host order, which is the wire's");
