@@ -1,9 +1,8 @@
 // The trace path end to end: this test is the viewer, the library sends through a real port.
 #include <Wisp.h>
-#include <gtest/gtest.h>
-
 #include <WispNamespace.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +124,57 @@ TEST(TraceSimpleTest, DescriptionIsCutAt1023AndNullTextsAreEmpty) {
     EXPECT_EQ(traces[3].fieldNames, kDetailsLast);
     EXPECT_EQ(traces[3].description, "");
     EXPECT_EQ(traces[3].details, "details");
+}
+
+// What snprintf gives for the format and arguments, as a description holds it: up to the first
+// zero, at most 1023 characters.
+template <typename... Args>
+std::string Printed(const char* format, Args... args) {
+    char buffer[1024];
+    snprintf(buffer, sizeof(buffer), format, args...);
+    return buffer;
+}
+
+// The description is what printf gives, for the conversions the library formats itself and for
+// those it leaves to vsnprintf, at the edges of each type and of the 1023-character cut.
+TEST(TraceSimpleTest, DescriptionsAreWhatPrintfGives) {
+    const std::string long1020(1020, 'a');
+    const char* nullText = nullptr;
+#define WISP_DESCRIPTION_CASE(...)                                                               \
+    {                                                                                            \
+#__VA_ARGS__, [&] { TraceSimple(0, 1, 1, "f", "m", __VA_ARGS__); }, Printed(__VA_ARGS__) \
+    }
+    struct Case {
+        const char* call;
+        std::function<void()> trace;
+        std::string expected;
+    } cases[] = {
+        WISP_DESCRIPTION_CASE("%d %i %d", 0, -1, 42),
+        WISP_DESCRIPTION_CASE("%d|%d", INT_MIN, INT_MAX),
+        WISP_DESCRIPTION_CASE("%u %x %X", 4294967295u, 0xdeadbeefu, 0xdeadbeefu),
+        WISP_DESCRIPTION_CASE("%ld %lu %lx", LONG_MIN, ULONG_MAX, ULONG_MAX),
+        WISP_DESCRIPTION_CASE("%lld %llu %llX", LLONG_MIN, ULLONG_MAX, 0x1234abcdULL),
+        WISP_DESCRIPTION_CASE("%zd %zu %zx", static_cast<ssize_t>(-5), SIZE_MAX, size_t{255}),
+        WISP_DESCRIPTION_CASE("%s and %s", "text", ""),
+        WISP_DESCRIPTION_CASE("%s", nullText),
+        WISP_DESCRIPTION_CASE("100%% %s%%", "sure"),
+        WISP_DESCRIPTION_CASE("%s%d", long1020.c_str(), 123456),  // cut inside the number
+        WISP_DESCRIPTION_CASE("%s%s", long1020.c_str(), "xyz"),   // exactly 1023
+        WISP_DESCRIPTION_CASE("%5d|%-4s|%05.1f|%c|%hhd", 42, "ab", 3.14159, 'z', 300),
+        WISP_DESCRIPTION_CASE("%#x %+d %.3s %p", 255u, 7, "abcdef", nullptr),
+        WISP_DESCRIPTION_CASE("ab%cde", 0),  // a zero ends the text
+        WISP_DESCRIPTION_CASE("%lc|%ls|%g", L'x', L"wide", 1e100),
+    };
+#undef WISP_DESCRIPTION_CASE
+    for (const Case& c : cases) {
+        TraceReceiver viewer;
+        viewer.SetMask(0, 1);
+        c.trace();
+        ReceivedTrace trace;
+        ASSERT_TRUE(viewer.Receive(&trace)) << c.call;
+        EXPECT_EQ(trace.description, c.expected) << c.call;
+        EXPECT_LE(trace.description.size(), 1023u) << c.call;
+    }
 }
 
 TEST(TraceClassTest, SendsEmptyDescriptionAndDetails) {

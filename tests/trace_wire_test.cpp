@@ -75,6 +75,8 @@ TEST(TraceWireTest, EveryKindIsTheFlattenedEquivalentMessage) {
         {"simple, formatted",
          [] { TraceSimple(1, 1, 10, "a.cpp", "A::B()", "value %d of %s", 7, "seven"); },
          DetailsLast("a.cpp", "A::B()", "value 7 of seven", "")},
+        {"simple, a zero ends the text", [] { TraceSimple(1, 1, 17, "a.cpp", "m", "ab%cde", 0); },
+         DetailsLast("a.cpp", "m", "ab", "")},
         {"simple, no conversion", [] { TraceSimple(1, 1, 11, "a.cpp", "A::B()", "plain"); },
          DetailsLast("a.cpp", "A::B()", "plain", "")},
         {"simple, NULL format and texts", [] { TraceSimple(1, 1, 12, nullptr, nullptr, nullptr); },

@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/QuickFormat.h"
+
 namespace {
 // The team-wide trace counter; every sent trace draws the value before its increment.
 vint32 Sequence = 1;
@@ -54,14 +56,17 @@ FieldText Describe(char* buffer, const char* format, va_list args) {
         buffer[kLongest] = '\0';
         return FieldText{buffer, kLongest};
     }
+    size_t length = 0;
+    if (QuickFormat(buffer, kDescriptionBufferSize, format, args, &length)) {
+        return FieldText{buffer, length};
+    }
     buffer[0] = '\0';
     int wanted = vsnprintf(buffer, kDescriptionBufferSize, format, args);
-    if (wanted < 0) {  // an encoding error: whatever was written before it
-        buffer[kLongest] = '\0';
-        return FieldText{buffer, strlen(buffer)};
-    }
-    return FieldText{
-        buffer, static_cast<size_t>(wanted) < kLongest ? static_cast<size_t>(wanted) : kLongest};
+    // The text ends at its first zero ("%c" of 0 writes one), or where it was cut, or, after an
+    // encoding error, after what was written before it.
+    buffer[kLongest] = '\0';
+    size_t written = wanted < 0 ? kLongest : static_cast<size_t>(wanted);
+    return FieldText{buffer, strnlen(buffer, written < kLongest ? written : kLongest)};
 }
 
 }  // namespace wisp
