@@ -97,10 +97,11 @@ TEST(TraceSimpleTest, OnlyWantedTracesAreSentAndDrawNumbers) {
 
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
     ASSERT_EQ(traces.size(), 3u);
+    // Consecutive: the unwanted traces drew no number (earlier tests of this process drew some).
     const char* descriptions[] = {"first", "second", "third"};
     for (size_t i = 0; i < traces.size(); i++) {
         EXPECT_EQ(traces[i].description, descriptions[i]);
-        EXPECT_EQ(traces[i].record.sequence, static_cast<int32>(i + 1));
+        EXPECT_EQ(traces[i].record.sequence, traces[0].record.sequence + static_cast<int32>(i));
     }
 }
 
@@ -339,7 +340,9 @@ TEST(TraceConcurrencyTest, ThreadsGetDistinctConsecutiveNumbers) {
         threadIds.push_back(trace.record.thread);
     }
     std::sort(numbers.begin(), numbers.end());
-    for (size_t i = 0; i < numbers.size(); i++) EXPECT_EQ(numbers[i], static_cast<int32>(i + 1));
+    for (size_t i = 0; i < numbers.size(); i++) {
+        EXPECT_EQ(numbers[i], numbers[0] + static_cast<int32>(i));
+    }
     std::sort(threadIds.begin(), threadIds.end());
     EXPECT_EQ(std::unique(threadIds.begin(), threadIds.end()) - threadIds.begin(), kThreads);
 }
@@ -350,7 +353,8 @@ TEST(TracePortTest, BurstWhileTheReaderIsBusyIsKept) {
     for (int i = 0; i < 1000; i++) TraceSimple(2, 1, 1, "burst.cpp", "Burst", "trace %d", i);
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
     ASSERT_EQ(traces.size(), 1000u);
-    for (int i = 0; i < 1000; i++) EXPECT_EQ(traces[i].record.sequence, i + 1);
+    for (int i = 0; i < 1000; i++)
+        EXPECT_EQ(traces[i].record.sequence, traces[0].record.sequence + i);
 }
 
 TEST(TracePortTest, FullPortLosesTracesWithoutBlockingOrSignals) {
@@ -374,14 +378,16 @@ TEST(TracePortTest, PortIdThatNamesNoPortLosesTracesSilently) {
     signal(SIGPIPE, SIG_DFL);
     TraceReceiver viewer;
     viewer.SetMask(2, 1);
+    TraceSimple(2, 1, 1, "f", "m", "before");
     viewer.Block()->port.store(0x7FFFFFF0);
     for (int i = 0; i < 1000; i++) TraceSimple(2, 1, 1, "f", "m", "lost %d", i);
     viewer.Block()->port.store(viewer.Port());
     TraceSimple(2, 1, 1, "f", "m", "found");
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
-    ASSERT_EQ(traces.size(), 1u);
-    EXPECT_EQ(traces[0].description, "found");
-    EXPECT_EQ(traces[0].record.sequence, 1001);  // the lost traces did draw their numbers
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[1].description, "found");
+    // The lost traces did draw their numbers.
+    EXPECT_EQ(traces[1].record.sequence, traces[0].record.sequence + 1001);
 }
 
 TEST(TraceProcessTest, SecondProcessSharesTheAreaAndRaisesRefCount) {

@@ -1,5 +1,5 @@
-// A description's common conversions without vsnprintf: one pass checks that every conversion
-// is one of ours, the second writes them.
+// A description's common conversions without vsnprintf, in one pass that gives up at the first
+// conversion that is not one of them.
 #include "core/QuickFormat.h"
 
 #include <string.h>
@@ -17,52 +17,30 @@ struct Conversion {
     const char* next;
 };
 
-struct LengthModifier {
-    const char* text;
-    Width width;
-};
-// Longest first: "ll" before "l".
-constexpr LengthModifier kModifiers[] = {
-    {"ll", Width::kLongLong}, {"l", Width::kLong}, {"z", Width::kSize}};
-
 // The conversion that starts just after a '%'.
 Conversion Parse(const char* at) {
     Width width = Width::kInt;
-    bool modified = false;
-    for (const LengthModifier& modifier : kModifiers) {
-        size_t length = strlen(modifier.text);
-        if (strncmp(at, modifier.text, length) == 0) {
-            width = modifier.width;
-            at += length;
-            modified = true;
-            break;
-        }
+    if (at[0] == 'l') {
+        width = at[1] == 'l' ? Width::kLongLong : Width::kLong;
+        at += at[1] == 'l' ? 2 : 1;
+    } else if (at[0] == 'z') {
+        width = Width::kSize;
+        at++;
     }
-    char type = *at;
-    switch (type) {
-        case 'i':
-            type = 'd';
-            [[fallthrough]];
+    switch (*at) {
         case 'd':
+        case 'i':
+            return {'d', width, at + 1};
         case 'u':
         case 'x':
         case 'X':
-            return {type, width, at + 1};
+            return {*at, width, at + 1};
         case 's':  // %ls is a wide text
         case '%':
-            return {modified ? '\0' : type, width, at + 1};
+            return {width == Width::kInt ? *at : '\0', width, at + 1};
         default:
             return {'\0', width, at};
     }
-}
-
-bool AllOurs(const char* format) {
-    for (const char* at = strchr(format, '%'); at != nullptr; at = strchr(at, '%')) {
-        Conversion conversion = Parse(at + 1);
-        if (conversion.type == '\0') return false;
-        at = conversion.next;
-    }
-    return true;
 }
 
 // Writes into a buffer and cuts at its end, keeping room for the terminating zero.
@@ -159,19 +137,25 @@ void AppendConversion(Output* out, const Conversion& conversion, va_list* args) 
 }  // namespace
 
 bool QuickFormat(char* buffer, size_t size, const char* format, va_list args, size_t* length) {
-    if (!AllOurs(format)) return false;
-    // The arguments are read through a copy, passed on by address as the language wants.
+    // The arguments are read through a copy, passed on by address as the language wants; when
+    // a conversion is not ours, the caller's own list is still untouched for vsnprintf.
     va_list reading;
     va_copy(reading, args);
     Output out(buffer, size);
     const char* at = format;
+    bool ours = true;
     for (const char* percent = strchr(at, '%'); percent != nullptr; percent = strchr(at, '%')) {
         out.Append(at, static_cast<size_t>(percent - at));
         Conversion conversion = Parse(percent + 1);
+        if (conversion.type == '\0') {
+            ours = false;
+            break;
+        }
         AppendConversion(&out, conversion, &reading);
         at = conversion.next;
     }
     va_end(reading);
+    if (!ours) return false;
     out.Append(at, strlen(at));
     *length = out.Finish();
     return true;
