@@ -33,6 +33,11 @@ static_assert(kPieceCount <= WISP_PORT_MAX_PIECES);
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the record and the words below are written in host order, which is the wire's");
 
+constexpr bool OneCharacter(const char* name) { return name[0] != '\0' && name[1] == '\0'; }
+static_assert(OneCharacter(kRecordField) && OneCharacter(kFileField) &&
+              OneCharacter(kMethodField) && OneCharacter(kDescriptionField) &&
+              OneCharacter(kDetailsField));
+
 template <size_t N>
 struct Bytes {
     unsigned char data[N];
@@ -47,6 +52,7 @@ public:
             *fOut++ = static_cast<unsigned char>(value >> shift);
         return *this;
     }
+    // A one-character name: its length, then the character.
     constexpr ImageWriter& Name(char name) {
         Word(1);
         *fOut++ = static_cast<unsigned char>(name);
