@@ -2,11 +2,14 @@
 // allocates and traces, and the handler traces itself, while a reader drains the port as the
 // viewer does. Nothing may abort or deadlock, and every message that arrives decodes.
 #include <Wisp.h>
+#include <WispPorts.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <set>
@@ -36,7 +39,7 @@ void TraceFromHandler(int) {
     errno = savedErrno;
 }
 
-// Reads the port until told to stop and the port has gone quiet.
+// Reads the port, after a late start, until told to stop and the port has gone quiet.
 class Reader {
 public:
     explicit Reader(TraceReceiver* viewer) : fThread([this, viewer] { Run(viewer); }) {}
@@ -48,6 +51,8 @@ public:
 
 private:
     void Run(TraceReceiver* viewer) {
+        // A viewer busy at first: the port fills, and traces are dropped while the signals come.
+        snooze(300000);
         for (;;) {
             ReceivedTrace trace;
             if (viewer->Receive(&trace, 200000)) {
@@ -88,6 +93,12 @@ private:
 };
 
 TEST(TraceSignalTest, HandlerTracesWhileTheThreadAllocatesAndTraces) {
+    // Only this thread takes the signal: the helpers start with it blocked, so that none is
+    // still to come once the timer is stopped.
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &alarm, nullptr), 0);
     Watchdog watchdog(30000000);
     TraceReceiver viewer;
     viewer.SetMask(kCategory, 1 | 2);
@@ -96,6 +107,7 @@ TEST(TraceSignalTest, HandlerTracesWhileTheThreadAllocatesAndTraces) {
     // opens its port before the traces come. The thread's first trace does it here.
     TraceSimple(kCategory, 1, __LINE__, __FILE__, "warm-up", "first");
     Reader reader(&viewer);
+    ASSERT_EQ(pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr), 0);
 
     struct sigaction action = {};
     action.sa_handler = TraceFromHandler;
@@ -136,12 +148,21 @@ TEST(TraceSignalTest, HandlerTracesWhileTheThreadAllocatesAndTraces) {
         EXPECT_TRUE(numbers.insert(trace.record.sequence).second) << trace.record.sequence;
         if (trace.method.find("TraceFromHandler") != std::string::npos) fromHandler++;
     }
-    // Three traces per signal and one per 8 rounds; the port may drop some when full.
-    EXPECT_LE(traces.size(), static_cast<size_t>(sent + 3 * handled));
+    // Three traces per signal and the thread's own: each one delivered, or dropped (the ring
+    // was full) and counted under this team.
+    wisp_team_drops drops[4] = {};
+    int32 teams = 0;
+    ASSERT_EQ(wisp_get_port_team_drops(viewer.Port(), drops, 4, &teams), B_OK);
+    int64 dropped = 0;
+    for (int32 i = 0; i < teams && i < 4; i++) {
+        if (drops[i].team == getpid()) dropped += drops[i].dropped;
+    }
+    EXPECT_EQ(static_cast<int64>(traces.size()) + dropped, sent + 3 * static_cast<int64>(handled));
     EXPECT_GT(fromHandler, 0);
-    EXPECT_GT(traces.size(), static_cast<size_t>(sent) / 2);
-    printf("signals %d, traces sent by the thread %d, received %zu (%d from the handler)\n",
-           handled, sent, traces.size(), fromHandler);
+    printf(
+        "signals %d, traces sent by the thread %d, received %zu (%d from the handler), "
+        "dropped %lld\n",
+        handled, sent, traces.size(), fromHandler, static_cast<long long>(dropped));
 }
 
 }  // namespace
