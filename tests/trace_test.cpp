@@ -48,11 +48,13 @@ void ExpectWellFormed(const ReceivedTrace& trace) {
 TEST(TraceSimpleTest, SendsRecordAndTextsInOrder) {
     TraceReceiver viewer;
     viewer.SetMask(3, 1);
+    TraceSimple(3, 1, 41, "file.cpp", "Class::Method", "the one before");
     bigtime_t before = real_time_clock_usecs();
     TraceSimple(3, 1, 42, "file.cpp", "Class::Method", "value %d of %s", 7, "seven");
     bigtime_t after = real_time_clock_usecs();
 
-    ReceivedTrace trace;
+    ReceivedTrace previous, trace;
+    ASSERT_TRUE(viewer.Receive(&previous));
     ASSERT_TRUE(viewer.Receive(&trace));
     ExpectWellFormed(trace);
     EXPECT_EQ(trace.fieldNames, kDetailsLast);
@@ -80,7 +82,7 @@ TEST(TraceSimpleTest, SendsRecordAndTextsInOrder) {
     EXPECT_GE(time, before);
     EXPECT_LE(time, after);
     EXPECT_EQ(word(24), 42u);
-    EXPECT_EQ(word(28), 1u);
+    EXPECT_EQ(word(28), static_cast<uint32_t>(previous.record.sequence) + 1);
 }
 
 TEST(TraceSimpleTest, OnlyWantedTracesAreSentAndDrawNumbers) {
@@ -392,13 +394,15 @@ TEST(TracePortTest, PortIdThatNamesNoPortLosesTracesSilently) {
 
 TEST(TraceProcessTest, SecondProcessSharesTheAreaAndRaisesRefCount) {
     TraceReceiver viewer;
-    EXPECT_EQ(viewer.Block()->refCount.load(), 1);
+    // 1 from the area's creation by this process, more for every probe an earlier test ran.
+    int32 before = viewer.Block()->refCount.load();
+    EXPECT_GE(before, 1);
     viewer.SetMask(8, 2);
     wisp_test::ProcessResult probe =
         wisp_test::RunProgram({wisp_test::TestProgram("trace_probe"), "simple", "8", "2", "3"});
     EXPECT_EQ(probe.exitCode, 0);
-    EXPECT_EQ(probe.output, "enabled=1 refCount=2\n");
-    EXPECT_EQ(viewer.Block()->refCount.load(), 2);  // never decreased on unload
+    EXPECT_EQ(probe.output, "enabled=1 refCount=" + std::to_string(before + 1) + "\n");
+    EXPECT_EQ(viewer.Block()->refCount.load(), before + 1);  // never decreased on unload
 
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
     ASSERT_EQ(traces.size(), 3u);

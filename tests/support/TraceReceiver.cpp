@@ -28,6 +28,8 @@ TraceReceiver::TraceReceiver() {
         return;
     }
     fBlock = static_cast<wisp::ControlBlock*>(address);
+    // A new viewer starts with every category off: no test sees the masks of an earlier one.
+    SetAllMasks(0);
     fPort = create_port(1000, "wisp test viewer");
     if (fPort < 0) {
         ADD_FAILURE() << "no port: " << fPort;

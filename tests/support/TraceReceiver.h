@@ -26,7 +26,7 @@ struct ReceivedTrace {
 
 class TraceReceiver {
 public:
-    // Opens the port and writes its id into the area (masks stay as they are).
+    // Opens the port and writes its id into the area, with every mask 0.
     TraceReceiver();
     // Writes -1 to the port word and deletes the port.
     ~TraceReceiver();
