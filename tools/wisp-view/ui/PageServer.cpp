@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include "core/JsonText.h"
 #include "ui/PageAssets.h"
 
 namespace wisp_view {
@@ -126,6 +127,16 @@ void PageServer::Stop() {
     if (fThread.joinable()) fThread.join();
 }
 
+std::string PageServer::HelloJson() const {
+    std::string json = "{\"keep\":" + std::to_string(fSettings.keepRows) +
+                       ",\"replay\":" + (fSettings.replay ? "true" : "false") + ",\"names\":[";
+    for (size_t c = 0; c < fSettings.categoryNames.size(); c++) {
+        if (c > 0) json += ',';
+        AppendJsonString(json, fSettings.categoryNames[c]);
+    }
+    return json + "]}";
+}
+
 std::string PageServer::MasksJson() const {
     std::string json = std::string("{\"editable\":") + (fMasks ? "true" : "false") + ",\"masks\":[";
     if (fMasks) {
@@ -171,9 +182,7 @@ void PageServer::Route() {
                 if (!state->greeted) {
                     state->greeted = true;
                     out += "retry: 2000\n\n";
-                    out += Event("hello",
-                                 "{\"keep\":" + std::to_string(fSettings.keepRows) +
-                                     ",\"replay\":" + (fSettings.replay ? "true" : "false") + "}");
+                    out += Event("hello", HelloJson());
                 }
                 if (fMasks) {
                     MaskControl::Masks masks = fMasks->Read();

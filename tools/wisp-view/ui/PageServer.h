@@ -10,6 +10,7 @@
 #ifndef WISP_VIEW_UI_PAGE_SERVER_H
 #define WISP_VIEW_UI_PAGE_SERVER_H
 
+#include <array>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@ struct PageSettings {
     int port = 0;               // 0: a free one
     size_t keepRows = 1000000;  // what the page keeps, told to it in "hello"
     bool replay = false;
+    std::array<std::string, wisp::kCategoryCount> categoryNames;  // "" for a category without
 };
 
 class PageServer {
@@ -49,6 +51,7 @@ public:
 private:
     void Route();
     std::string MasksJson() const;
+    std::string HelloJson() const;
 
     PageFeed& fFeed;
     MaskControl* fMasks;

@@ -727,6 +727,11 @@
       const hello = JSON.parse(event.data);
       reset();
       state.keep = hello.keep;
+      (hello.names || []).forEach((name, category) => { categoryNames[category] = name; });
+      switches.forEach((box, category) => {
+        box.nextSibling.textContent = categoryText(category);
+        box.nextSibling.title = categoryText(category);
+      });
       if (hello.replay) $('connection').textContent = 'recording';
     });
     source.addEventListener('traces', (event) => { state.incoming.push(JSON.parse(event.data)); });
