@@ -329,7 +329,9 @@ status_t WaitForRingMessage(ReceivingPort* port, const Deadline& deadline, uint3
         }
         bool deep = next == Ring::Next::kEmpty && now - port->lastMessageAt >= kRingBusyPeriod;
         bigtime_t wait = TimeLeft(deadline, deep ? kRingLongestSleep : kRingNap);
-        if (!port->ring.Sleep(wait, deep) && (flags & B_CAN_INTERRUPT)) return B_INTERRUPTED;
+        if (!port->ring.Sleep(wait, deep, port->deleted) && (flags & B_CAN_INTERRUPT)) {
+            return B_INTERRUPTED;
+        }
     }
 }
 
@@ -397,6 +399,7 @@ std::string SizeText(size_t bytes) {
 // the port works through its socket alone, and says why.
 void AddRing(const std::shared_ptr<ReceivingPort>& port) {
     RemoveOrphanedRingObjects(false);
+    RemoveStaleSockets();
     size_t size = 0;
     int error = 0;
     status_t status =
@@ -404,9 +407,12 @@ void AddRing(const std::shared_ptr<ReceivingPort>& port) {
                          &port->ring, &size, &error);
     if (status != B_OK) {
         port->ring = Ring();
-        port->ringProblem = "could not make the ring of " + SizeText(size) + " at /dev/shm" +
-                            RingObjectName(port->id) + ": " +
-                            (error != 0 ? strerror(error) : "not usable") +
+        size_t messageBytes =
+            size_t{RingCellCount(port->capacity, port->ringBytes)} * kRingCellSize;
+        port->ringProblem = "could not make the " + SizeText(messageBytes) + " ring of port " +
+                            std::to_string(port->id) + ": reserving " + std::to_string(size) +
+                            " bytes at /dev/shm" + RingObjectName(port->id) +
+                            " failed: " + (error != 0 ? strerror(error) : "not usable") +
                             "; the port works through its socket only";
         return;
     }
@@ -594,8 +600,9 @@ status_t wisp_get_port_stats(port_id id, wisp_port_stats* stats) {
     *stats = wisp_port_stats{};
     if (port->ring.Valid()) {
         stats->has_ring = true;
-        stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load());
-        stats->abandoned = static_cast<int64>(port->ring.Header()->abandoned.load());
+        // Writers' counter: whatever another process wrote there, never a negative count.
+        stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load() & INT64_MAX);
+        stats->abandoned = port->ring.Abandoned();
     }
     return B_OK;
 }
@@ -621,10 +628,12 @@ status_t wisp_get_port_team_drops(port_id id, wisp_team_drops* out, int32 capaci
     const RingHeader* header = port->ring.Header();
     for (const RingTeamDrops& entry : header->teamDrops) {
         team_id team = entry.team.load(std::memory_order_relaxed);
-        int64 dropped = static_cast<int64>(entry.dropped.load(std::memory_order_relaxed));
+        int64 dropped =
+            static_cast<int64>(entry.dropped.load(std::memory_order_relaxed) & INT64_MAX);
         if (team != 0 && dropped != 0) add(team, dropped);
     }
-    int64 overflow = static_cast<int64>(header->teamDropsOverflow.load(std::memory_order_relaxed));
+    int64 overflow =
+        static_cast<int64>(header->teamDropsOverflow.load(std::memory_order_relaxed) & INT64_MAX);
     if (overflow != 0) add(-1, overflow);
     *count = static_cast<int32>(teams.size());
     for (int32 i = 0; i < *count && i < capacity; i++) out[i] = teams[static_cast<size_t>(i)];
