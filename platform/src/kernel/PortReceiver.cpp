@@ -112,6 +112,34 @@ std::shared_ptr<ReceivingPort> FindPort(port_id id) {
     return found->second;
 }
 
+// The ring port the calling thread read last, held by the thread, so that a reader that reads
+// one port message after message takes neither the table's lock nor a reference per message.
+// It lets go once the port is deleted (or the thread reads another port, or ends). Only ports
+// with a ring: their writers learn of the deletion from the ring, whereas the writers of a
+// socket port learn of it when the port's last holder lets go and its connections close.
+struct ReaderCache {
+    port_id id = 0;
+    std::shared_ptr<ReceivingPort> port;
+};
+thread_local ReaderCache tReaderCache;
+
+// The port to read; `held` keeps a port that is not cached for the length of the call.
+ReceivingPort* FindReadPort(port_id id, std::shared_ptr<ReceivingPort>* held) {
+    ReaderCache& cache = tReaderCache;
+    if (cache.id == id && cache.port && !cache.port->deleted.load(std::memory_order_acquire) &&
+        cache.port->team == CurrentTeam()) {
+        return cache.port.get();
+    }
+    cache.port.reset();
+    cache.id = 0;
+    *held = FindPort(id);
+    if (*held && (*held)->ring.Valid()) {
+        cache.port = *held;
+        cache.id = id;
+    }
+    return held->get();
+}
+
 port_id RandomPortId() {
     uint32 random = 0;
     if (getrandom(&random, sizeof(random), GRND_NONBLOCK) != sizeof(random)) {
@@ -502,16 +530,17 @@ ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, 
                       bigtime_t timeout) {
     using namespace wisp_kernel;
     if (buffer == nullptr && bufferSize > 0) return B_BAD_VALUE;
-    std::shared_ptr<ReceivingPort> port = FindPort(id);
-    if (!port) return B_BAD_PORT_ID;
+    std::shared_ptr<ReceivingPort> held;
+    ReceivingPort* port = FindReadPort(id, &held);
+    if (port == nullptr) return B_BAD_PORT_ID;
     Deadline deadline(flags, timeout);
-    ReaderTurn turn(port.get(), deadline);
+    ReaderTurn turn(port, deadline);
     if (!turn.Taken()) return deadline.TimeoutStatus();
 
     if (port->ring.Valid()) {
         int32 ringCode = 0;
         size_t size = 0;
-        status_t status = WaitForRingMessage(port.get(), deadline, flags, &ringCode, &size);
+        status_t status = WaitForRingMessage(port, deadline, flags, &ringCode, &size);
         if (status != B_OK) return status;
         port->ring.Take(buffer, bufferSize);
         port->totalCount.fetch_add(1, std::memory_order_relaxed);
@@ -520,7 +549,7 @@ ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, 
     }
     int from = -1;
     ssize_t packetSize = 0;
-    status_t status = WaitForMessage(port.get(), deadline, flags, &from, &packetSize);
+    status_t status = WaitForMessage(port, deadline, flags, &from, &packetSize);
     if (status != B_OK) return status;
     int32 receivedCode = 0;
     iovec parts[2] = {{&receivedCode, kPortCodeSize}, {buffer, bufferSize}};
@@ -546,21 +575,22 @@ ssize_t read_port(port_id port, int32* code, void* buffer, size_t bufferSize) {
 
 ssize_t port_buffer_size_etc(port_id id, uint32 flags, bigtime_t timeout) {
     using namespace wisp_kernel;
-    std::shared_ptr<ReceivingPort> port = FindPort(id);
-    if (!port) return B_BAD_PORT_ID;
+    std::shared_ptr<ReceivingPort> held;
+    ReceivingPort* port = FindReadPort(id, &held);
+    if (port == nullptr) return B_BAD_PORT_ID;
     Deadline deadline(flags, timeout);
-    ReaderTurn turn(port.get(), deadline);
+    ReaderTurn turn(port, deadline);
     if (!turn.Taken()) return deadline.TimeoutStatus();
 
     if (port->ring.Valid()) {
         int32 code = 0;
         size_t size = 0;
-        status_t status = WaitForRingMessage(port.get(), deadline, flags, &code, &size);
+        status_t status = WaitForRingMessage(port, deadline, flags, &code, &size);
         return status == B_OK ? static_cast<ssize_t>(size) : status;
     }
     int from = -1;
     ssize_t packetSize = 0;
-    status_t status = WaitForMessage(port.get(), deadline, flags, &from, &packetSize);
+    status_t status = WaitForMessage(port, deadline, flags, &from, &packetSize);
     if (status != B_OK) return status;
     // The next read_port_etc takes its message from this same connection.
     port->pending = from;
