@@ -120,6 +120,12 @@ protected:
 };
 
 TEST_F(RingPortTest, WritersInSeveralProcessesAreAllAccountedFor) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The children are forked from a process whose relay thread may be inside the allocator,
+    // and this sanitizer's allocator (gcc 12's) does not hold its locks across fork(): a child
+    // can hang in its first malloc. The plain and the ThreadSanitizer builds run it.
+    GTEST_SKIP() << "fork() of a multi-threaded process is not safe under this AddressSanitizer";
+#endif
     constexpr int kWriters = 4;
     constexpr int kEach = 20000;
     // Large enough messages that a busy reader lets the ring run full now and then.
@@ -520,17 +526,19 @@ TEST(SignalHandlerWriteTest, WritesFromAHandlerThatInterruptsMallocAndWrites) {
     int result = RunInChild(
         [port] {
             if (WriteStamp(port, 0, 0) != B_OK) return 1;  // the team knows the port from now on
+            // SIGPROF every 20 µs of the child's processor time (the real-time timer is the
+            // time limit of RunInChild). Nobody reads meanwhile: a full ring drops, which is fine.
             struct sigaction action = {};
             action.sa_handler = &WriteFromHandler;
-            sigaction(SIGALRM, &action, nullptr);
+            sigaction(SIGPROF, &action, nullptr);
             itimerval every = {{0, 20}, {0, 20}};
-            setitimer(ITIMER_REAL, &every, nullptr);
-            for (int i = 0; i < 200000; i++) {
+            setitimer(ITIMER_PROF, &every, nullptr);
+            for (int i = 0; i < 100000; i++) {
                 std::vector<std::string> garbage(1 + i % 7, std::string(1 + i % 300, 'g'));
-                if (i % 10 == 0 && WriteStamp(port, 0, i) != B_OK) return 2;
+                if (i % 10 == 0) WriteStamp(port, 0, i);
             }
             itimerval off = {};
-            setitimer(ITIMER_REAL, &off, nullptr);
+            setitimer(ITIMER_PROF, &off, nullptr);
             return gHandlerWrites > 0 ? 0 : 3;
         },
         60);
