@@ -32,6 +32,14 @@ using wisp_test::RunInChild;
 
 constexpr bigtime_t kPatience = 10000000;
 
+// Why the tests that fork writers from this multi-threaded process (the port's relay thread
+// runs) are skipped under AddressSanitizer: its allocator (gcc 12's) does not hold its locks
+// across fork(), so a child can hang in its first malloc, inside the sanitizer, whatever the
+// code under test does (seen here as timeouts under load). The plain and the ThreadSanitizer
+// builds run them.
+[[maybe_unused]] constexpr const char* kForkUnderAsan =
+    "fork() of a multi-threaded process is not safe under this AddressSanitizer";
+
 // The payload of a test message: who wrote it and its number in that writer's order.
 struct Stamp {
     int32 writer;
@@ -121,10 +129,7 @@ protected:
 
 TEST_F(RingPortTest, WritersInSeveralProcessesAreAllAccountedFor) {
 #if defined(__SANITIZE_ADDRESS__)
-    // The children are forked from a process whose relay thread may be inside the allocator,
-    // and this sanitizer's allocator (gcc 12's) does not hold its locks across fork(): a child
-    // can hang in its first malloc. The plain and the ThreadSanitizer builds run it.
-    GTEST_SKIP() << "fork() of a multi-threaded process is not safe under this AddressSanitizer";
+    GTEST_SKIP() << kForkUnderAsan;
 #endif
     constexpr int kWriters = 4;
     constexpr int kEach = 20000;
@@ -460,6 +465,9 @@ std::map<team_id, int64> TeamDrops(port_id port) {
 // messages of each burst dropped too: the team's count is exactly what its calls did not
 // deliver, burst after burst, and what did arrive is the rest.
 TEST(TeamDropsTest, EachTeamCountsExactlyWhatItsCallsDidNotDeliver) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << kForkUnderAsan;
+#endif
     port_id port = wisp_create_port_sized(10, "team drops", 64 << 10);
     ASSERT_GT(port, 0);
     WriterCounts* counts = SharedCounts();
@@ -520,6 +528,9 @@ void WriteFromHandler(int) {
 }
 
 TEST(SignalHandlerWriteTest, WritesFromAHandlerThatInterruptsMallocAndWrites) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << kForkUnderAsan;
+#endif
     port_id port = create_port(100, "signals");
     ASSERT_GT(port, 0);
     gHandlerPort = port;
