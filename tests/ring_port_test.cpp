@@ -468,6 +468,11 @@ TEST(TeamDropsTest, EachTeamCountsExactlyWhatItsCallsDidNotDeliver) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << kForkUnderAsan;
 #endif
+#if defined(__SANITIZE_THREAD__)
+    // Each team is a child forked from this multi-threaded process that starts threads, which
+    // ThreadSanitizer does not support (it makes the child die). The plain build runs it.
+    GTEST_SKIP() << "threads started after a multi-threaded fork() die under ThreadSanitizer";
+#endif
     port_id port = wisp_create_port_sized(10, "team drops", 64 << 10);
     ASSERT_GT(port, 0);
     WriterCounts* counts = SharedCounts();
