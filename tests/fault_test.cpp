@@ -208,12 +208,12 @@ TEST(FaultTest, AreaRemovedAndMadeAgainKeepsRunningApplicationsOnTheOldOne) {
 // The child of a fork() made while other threads are inside trace calls (holding whatever the
 // trace path locks) traces at once, with its own team and thread ids.
 TEST(FaultTest, ForkWhileThreadsTraceLeavesTheChildTracing) {
-#if defined(__SANITIZE_ADDRESS__)
-    // This AddressSanitizer (gcc 12's) does not hold its allocator's locks across fork(): a
-    // child forked while another thread allocates can hang in its first malloc, inside the
-    // sanitizer (seen here: __sanitizer::SizeClassAllocator64::GetFromAllocator), whatever
-    // the code under test does. The plain and ThreadSanitizer builds run this test.
-    GTEST_SKIP() << "fork() of a multi-threaded process is not safe under this AddressSanitizer";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // These sanitizers (gcc 12's) do not hold their allocator's locks across fork(): a child
+    // forked while another thread allocates can hang in its first malloc, inside the sanitizer
+    // (seen here under both: __sanitizer::SizeClassAllocator64::GetFromAllocator, called from
+    // the child's first trace), whatever the code under test does. The plain build runs it.
+    GTEST_SKIP() << "fork() of a multi-threaded process is not safe under this sanitizer";
 #endif
     TraceReceiver viewer;
     viewer.SetMask(1, 1);
