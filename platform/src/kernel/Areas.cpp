@@ -16,6 +16,7 @@
 
 #include "kernel/Namespace.h"
 #include "kernel/OsName.h"
+#include "kernel/SharedObjects.h"
 #include "kernel/ThreadCache.h"
 #include "support/ErrnoStatus.h"
 
@@ -90,7 +91,7 @@ status_t CheckObject(const struct stat& status) {
 // what gets mapped.
 status_t OpenObject(const std::string& objectName, bool writable, int* fd, size_t* size) {
     // O_NONBLOCK: should a FIFO sit under our name, opening it must not hang.
-    int opened = shm_open(objectName.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
+    int opened = OpenSharedObject(objectName, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
     if (opened < 0)
         return errno == ENOENT ? B_NAME_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
     struct stat status;
@@ -154,7 +155,7 @@ area_id create_area(const char* name, void** startAddress, uint32 addressSpec, s
 
     // Exclusive: of two processes that both found no area, one creates it and the other gets
     // B_FILE_EXISTS and maps the winner's.
-    int fd = shm_open(area.objectName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    int fd = wisp_kernel::OpenSharedObject(area.objectName, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd < 0) return errno == EEXIST ? B_FILE_EXISTS : wisp_platform::StatusFromErrno(errno);
     // The umask may have taken the owner's bits; group and others get none whatever it says.
     fchmod(fd, 0600);
@@ -169,7 +170,7 @@ area_id create_area(const char* name, void** startAddress, uint32 addressSpec, s
     }
     close(fd);
     if (status != B_OK) {
-        shm_unlink(area.objectName.c_str());
+        wisp_kernel::UnlinkSharedObject(area.objectName);
         return status;
     }
     area.name = name;
@@ -277,6 +278,6 @@ status_t remove_area_name(const char* name) {
     std::string objectName;
     status_t status = wisp_kernel::SharedMemoryName(name, &objectName);
     if (status != B_OK) return status;
-    if (shm_unlink(objectName.c_str()) == 0) return B_OK;
+    if (wisp_kernel::UnlinkSharedObject(objectName) == 0) return B_OK;
     return errno == ENOENT ? B_NAME_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
 }

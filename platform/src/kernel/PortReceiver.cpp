@@ -35,6 +35,7 @@
 #include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
+#include "kernel/SharedObjects.h"
 #include "kernel/ThreadCache.h"
 #include "support/ErrnoStatus.h"
 
@@ -439,7 +440,7 @@ void AddRing(const std::shared_ptr<ReceivingPort>& port) {
             size_t{RingCellCount(port->capacity, port->ringBytes)} * kRingCellSize;
         port->ringProblem = "could not make the " + SizeText(messageBytes) + " ring of port " +
                             std::to_string(port->id) + ": reserving " + std::to_string(size) +
-                            " bytes at /dev/shm" + RingObjectName(port->id) +
+                            " bytes at " + SharedObjectPath(RingObjectName(port->id)) +
                             " failed: " + (error != 0 ? strerror(error) : "not usable") +
                             "; the port works through its socket only";
         return;

@@ -1,4 +1,5 @@
-// The runtime directory: /tmp/<stem>, private to the user, holding the sockets of the ports.
+// The runtime directory: <runtime base>/<stem>, private to the user, holding the sockets of the
+// ports (the base is the user's private runtime directory or /tmp, see SharedObjects.h).
 #include "kernel/RuntimeDirectory.h"
 
 #include <WispNamespace.h>
@@ -14,21 +15,19 @@
 #include "kernel/Namespace.h"
 #include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
+#include "kernel/SharedObjects.h"
 #include "support/ErrnoStatus.h"
 
 namespace wisp_kernel {
 
 namespace {
-// A fixed base rather than $XDG_RUNTIME_DIR: the viewer and the traced application must find
-// the same directory even when they were started from different sessions (sudo, ssh, a
-// service) whose environments differ. /tmp is sticky, so nobody else can rename or remove our
-// directory once we own it.
-constexpr const char* kRuntimeBase = "/tmp";
 
 // How old a socket file must be before it is taken for a dead reader's when it refuses.
 constexpr time_t kStaleSocketAge = 2;
 
-std::string RuntimeDirectoryPath() { return std::string(kRuntimeBase) + "/" + UserStem(); }
+// /tmp is sticky, so nobody else can rename or remove our directory once we own it; in the
+// private base nobody else can make anything at all.
+std::string RuntimeDirectoryPath() { return RuntimeBase() + "/" + UserStem(); }
 
 // Opens the directory itself, never what a symbolic link in its place points to.
 int OpenDirectory(const std::string& path) {
