@@ -165,6 +165,41 @@ TEST(RingGarbageTest, ReaderResynchronisesAndNeverSpins) {
     }
 }
 
+// Another process changes the ring's cell count while threads of this team write into it: the
+// writers keep the geometry they checked when they mapped the ring, take the change for the
+// ring's end and fail their writes; none reaches outside the ring.
+TEST(RingGarbageTest, CellCountChangedUnderWritingThreadsClosesTheRing) {
+    constexpr size_t kCellCountOffset = 12;
+    for (uint32_t forged : {0u, 1u, 3u, 1u << 30, 0xffffffffu}) {
+        SCOPED_TRACE(forged);
+        port_id port = create_port(100, "cell count");
+        ASSERT_GT(port, 0);
+        std::atomic<bool> changed{false};
+        std::atomic<int> refusedAfter{0};
+        std::vector<std::thread> writers;
+        for (int t = 0; t < 4; t++) {
+            writers.emplace_back([&, t] {
+                for (int i = 0; refusedAfter.load() < 1000; i++) {
+                    bool wasChanged = changed.load();
+                    if (WriteSmall(port, t * 1000000 + i) == B_BAD_PORT_ID && wasChanged) {
+                        refusedAfter++;
+                    }
+                }
+            });
+        }
+        snooze(5000);  // the writers are under way
+        {
+            ForeignMapping ring(port);
+            ASSERT_NE(ring.base, nullptr);
+            memcpy(ring.base + kCellCountOffset, &forged, sizeof(forged));
+        }
+        changed = true;
+        for (std::thread& writer : writers) writer.join();
+        ReadAll(port, 20000);
+        EXPECT_EQ(delete_port(port), B_OK);
+    }
+}
+
 // The port closed by one thread of the team while others write to it: every writer finishes or
 // fails its write, none faults, and the rings given up are unmapped rather than kept, however
 // many ports come and go.
