@@ -40,13 +40,31 @@ class Namespace:
         return subprocess.run(list(args), text=True, **kwargs)
 
     def close(self):
+        # Where the platform keeps them: the user's private runtime directory when there is
+        # one, else /dev/shm for the shared objects and /tmp for the sockets' directory.
+        private = private_runtime_base()
+        objects, sockets = (private, private) if private else ('/dev/shm', '/tmp')
         stem = 'wisp-%d-%s' % (os.geteuid(), self.name)
-        for path in glob.glob('/dev/shm/%s:*' % stem) + glob.glob('/dev/shm/%s#*' % stem):
+        for path in glob.glob('%s/%s:*' % (objects, stem)) + glob.glob('%s/%s#*' % (objects, stem)):
             try:
                 os.unlink(path)
             except OSError:
                 pass
-        shutil.rmtree('/tmp/' + stem, ignore_errors=True)
+        shutil.rmtree('%s/%s' % (sockets, stem), ignore_errors=True)
+
+
+def private_runtime_base():
+    """$XDG_RUNTIME_DIR (or, unset, /run/user/UID) when it is a directory of the user's
+    alone, else None."""
+    path = os.environ.get('XDG_RUNTIME_DIR') or '/run/user/%d' % os.geteuid()
+    try:
+        status = os.lstat(path)
+    except OSError:
+        return None
+    import stat
+    private = stat.S_ISDIR(status.st_mode) and status.st_uid == os.geteuid() and \
+        (status.st_mode & 0o077) == 0
+    return path if private else None
 
 
 class Viewer:
