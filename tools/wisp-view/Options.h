@@ -6,6 +6,9 @@
 #include <stdint.h>
 #include <wisp/Protocol.h>
 
+#include "core/CategoryNames.h"
+#include "core/TraceFilter.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -33,6 +36,11 @@ struct ViewerOptions {
     bool noColor = false;
     std::string outputPath;       // "" for standard output
     std::string chromeTracePath;  // "" for none
+    std::string recordPath;       // --record; "" for none
+    std::string replayPath;       // --replay; "" to read the port
+    uint64_t lastBytes = 0;       // --last: the flight recorder's size; 0 for none
+    TraceFilter filter;           // --team, --thread, --match
+    CategoryNames names;          // --name, --names
     std::vector<std::string> command;
 
     // The control command.

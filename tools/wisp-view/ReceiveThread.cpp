@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <utility>
 
 namespace wisp_view {
 
@@ -14,9 +15,13 @@ namespace {
 constexpr size_t kReadBufferSize = 16 << 20;
 // A batch is handed over at this size even while the port still holds more.
 constexpr size_t kBatchBytes = 1 << 20;
-// The batches that may wait for the decoding thread (about 64 MiB); beyond that, reading
-// pauses and the port fills as it would with no thread at all.
-constexpr size_t kMaxReadyBatches = 64;
+// The memory that batches waiting for the decoding thread may hold (their capacity, which is
+// what they cost); beyond that, reading pauses and the port fills as it would with no thread at
+// all. One batch may always wait, whatever its size, so a message larger than this still
+// passes.
+constexpr size_t kMaxReadyBytes = 64 << 20;
+// Empty batches kept for reuse.
+constexpr size_t kMaxSpareBatches = 8;
 // How long one wait on an empty port lasts before the thread looks whether it is to stop.
 constexpr bigtime_t kReadWait = 100000;
 // A spent batch is kept for reuse unless a large message has made it this big.
@@ -37,7 +42,7 @@ ReceiveThread::~ReceiveThread() {
 void ReceiveThread::Start() {
     sigset_t blocked, previous;
     sigemptyset(&blocked);
-    for (int signal : {SIGINT, SIGTERM, SIGCHLD, SIGPIPE}) sigaddset(&blocked, signal);
+    for (int signal : {SIGINT, SIGTERM, SIGCHLD, SIGPIPE, SIGUSR1}) sigaddset(&blocked, signal);
     pthread_sigmask(SIG_BLOCK, &blocked, &previous);
     fThread = std::thread([this] { Run(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -60,8 +65,9 @@ void ReceiveThread::Run() {
         ssize_t size = read_port_etc(fPort, &code, buffer.get(), kReadBufferSize,
                                      B_RELATIVE_TIMEOUT, wait);
         if (size >= 0) {
-            fFilling.Add(code, buffer.get(), static_cast<size_t>(size),
-                         static_cast<size_t>(size) == kReadBufferSize);
+            fFilling.Add(Frame{FrameKind::kPortMessage,
+                               static_cast<size_t>(size) == kReadBufferSize, code,
+                               real_time_clock_usecs(), buffer.get(), static_cast<size_t>(size)});
             if (fFilling.Bytes() >= kBatchBytes) HandOver();
             continue;
         }
@@ -79,17 +85,29 @@ void ReceiveThread::Run() {
     fArrived.notify_all();
 }
 
+void ReceiveThread::Queue(MessageBatch&& batch, std::unique_lock<std::mutex>& hold) {
+    fTaken.wait(hold, [this] { return fReadyBytes < kMaxReadyBytes || fReady.empty() || fStopping; });
+    fReadyBytes += batch.Capacity();
+    fReady.push_back(std::move(batch));
+    fArrived.notify_one();
+}
+
+void ReceiveThread::Inject(const Frame& frame) {
+    MessageBatch batch;
+    batch.Add(frame);
+    std::unique_lock<std::mutex> hold(fLock);
+    Queue(std::move(batch), hold);
+}
+
 void ReceiveThread::HandOver() {
     std::unique_lock<std::mutex> hold(fLock);
-    fTaken.wait(hold, [this] { return fReady.size() < kMaxReadyBatches || fStopping; });
-    fReady.push_back(std::move(fFilling));
+    Queue(std::move(fFilling), hold);
     if (!fSpare.empty()) {
         fFilling = std::move(fSpare.front());
         fSpare.pop_front();
     } else {
         fFilling = MessageBatch();
     }
-    fArrived.notify_one();
 }
 
 bool ReceiveThread::Take(MessageBatch* batch, bigtime_t timeout) {
@@ -100,9 +118,12 @@ bool ReceiveThread::Take(MessageBatch* batch, bigtime_t timeout) {
     }
     if (fReady.empty()) return false;
     batch->Clear();
-    if (batch->Capacity() <= kMaxSpareCapacity) fSpare.push_back(std::move(*batch));
+    if (batch->Capacity() <= kMaxSpareCapacity && fSpare.size() < kMaxSpareBatches) {
+        fSpare.push_back(std::move(*batch));
+    }
     *batch = std::move(fReady.front());
     fReady.pop_front();
+    fReadyBytes -= batch->Capacity();
     fTaken.notify_one();
     return true;
 }

@@ -35,6 +35,11 @@ status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
     return B_OK;
 }
 
+int32 ViewerSession::PortWord() const {
+    return fArea.Block() != nullptr ? fArea.Block()->port.load(std::memory_order_acquire)
+                                    : wisp::kNoPort;
+}
+
 void ViewerSession::Withdraw() {
     if (fPort < 0 || fArea.Block() == nullptr) return;
     int32 expected = fPort;

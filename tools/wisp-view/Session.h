@@ -33,6 +33,8 @@ public:
     void Close();
 
     port_id Port() const { return fPort; }
+    // The port word as the control area holds it now: another viewer may have taken it over.
+    int32 PortWord() const;
     // The port word found on start, -1 when nobody listened.
     int32 PreviousPort() const { return fPreviousPort; }
 
