@@ -196,7 +196,7 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
         "  step=1\n"
         "#3  22:13:20.123750  team 4242  thread 4243  category 3  exit  demo.cpp:50\n"
         "  void Demo::Step()\n"
-        "  .000250\n"
+        "  .000250 (250 \xc2\xb5s)\n"
         "#4  22:13:22.000001  team 4242  thread 4243  category 5  event 2  window.cpp:77\n"
         "  void Demo::Show()\n"
         "  the window\n"
@@ -212,11 +212,14 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
         "  second line\n",
         result.output);
     EXPECT_SAME_TEXT(
-        "wisp-view: 6 traces received, 0 lost, 0 malformed\n"
-        "  category 3: 3\n"
-        "  category 5: 1\n"
-        "  category 7: 2\n"
-        "  team 4242: 6 received, 0 lost\n",
+        "wisp-view: namespace " + std::string(wisp_namespace()) + ", port " +
+            std::to_string(viewer.Port()) +
+            ": every category; shows text on standard output; Ctrl-C stops\n"
+            "wisp-view: 6 traces received, 0 lost, 0 malformed\n"
+            "  category 3: 3\n"
+            "  category 5: 1\n"
+            "  category 7: 2\n"
+            "  team 4242: 6 received, 0 lost\n",
         result.errors);
 }
 
@@ -238,7 +241,13 @@ TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
     EXPECT_EQ(result.exitCode, 0);
 
     std::vector<std::string> lines = Lines(result.output);
-    ASSERT_EQ(lines.size(), std::size(kTraces) + 1);
+    ASSERT_EQ(lines.size(), std::size(kTraces) + 2);
+    JsonValue summary;
+    std::string summaryError;
+    ASSERT_TRUE(wisp_test::ParseJson(lines.back(), &summary, &summaryError)) << summaryError;
+    EXPECT_EQ(summary["kind"].text, "summary");
+    EXPECT_EQ(summary["received"].Integer(), static_cast<long long>(std::size(kTraces) + 1));
+    lines.pop_back();
     std::vector<TraceFields> sent(std::begin(kTraces), std::end(kTraces));
     sent.push_back(tricky);
     for (size_t i = 0; i < lines.size(); i++) {
@@ -262,8 +271,14 @@ TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
         EXPECT_EQ(object["description"].text,
                   isTricky ? "caf\xc3\xa9 \xf0\x9f\x99\x82 \xef\xbf\xbd end" : wanted.description);
         EXPECT_EQ(object["details"].text, wanted.details);
-        const char* eventName = wanted.event == 64 ? "entry" : wanted.event == 128 ? "exit" : "";
+        std::string eventName = wanted.event == 64    ? "entry"
+                                : wanted.event == 128 ? "exit"
+                                                      : "event " + std::to_string(wanted.event);
         EXPECT_EQ(object["event_name"].text, eventName);
+        EXPECT_EQ(object["category_name"].text, "category " + std::to_string(wanted.category));
+        // An exit carries its elapsed time as a number too.
+        EXPECT_EQ(object["elapsed_us"].type == JsonValue::Type::kNumber, wanted.event == 128);
+        if (wanted.event == 128) EXPECT_EQ(object["elapsed_us"].Integer(), 250);
     }
 }
 
@@ -357,11 +372,13 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
     std::map<long long, int> perTeam;
     bool classTrace = false;
     bool objectTrace = false;
+    std::map<std::string, int> kinds;
     for (const std::string& line : Lines(ReadFile(path))) {
         JsonValue object;
         std::string error;
         ASSERT_TRUE(wisp_test::ParseJson(line, &object, &error)) << error << ": " << line;
-        ASSERT_EQ(object["kind"].text, "trace") << line;
+        kinds[object["kind"].text]++;
+        if (object["kind"].text != "trace") continue;
         perTeam[object["team"].Integer()]++;
         perCategory[object["category"].Integer()]++;
         perEvent[object["event_name"].text]++;
@@ -375,8 +392,12 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
     for (long long category : {1, 2, 3, 4}) EXPECT_GT(perCategory[category], 0) << category;
     EXPECT_GT(perEvent["entry"], 0);
     EXPECT_EQ(perEvent["entry"], perEvent["exit"]);
-    EXPECT_GT(perEvent[""], 0);
+    EXPECT_GT(perEvent["event 1"], 0);
     EXPECT_TRUE(classTrace);
+    // Every line is the viewer's: the demo's own output (its stderr here) is records of it.
+    EXPECT_EQ(kinds.size(), kinds.count("trace") + kinds.count("output") + kinds.count("summary"));
+    EXPECT_EQ(kinds["summary"], 1);
+    EXPECT_GT(kinds["output"], 0);
     EXPECT_TRUE(objectTrace);
     EXPECT_EQ(perTeam.size(), 1u);
     EXPECT_GE(perThread.size(), 4u);  // the main thread and three workers
@@ -539,8 +560,10 @@ TEST(ViewerOptionsTest, RefusesAWrongCommandLine) {
 TEST(ViewerControlTest, ShowsAndChangesTheMasksOfARunningViewer) {
     ListeningViewer viewer({"--no-color"});
     ASSERT_TRUE(viewer.Listening());
-    std::string head = "namespace: " + std::string(wisp_namespace()) +
-                       "\nrefCount: 1\nport: " + std::to_string(viewer.Port()) + "\n";
+    // Earlier tests of this process ran traced programs, which count themselves in refCount.
+    std::string head = "namespace: " + std::string(wisp_namespace()) + "\nrefCount: " +
+                       std::to_string(Area()->refCount.load()) + "\nport: " +
+                       std::to_string(viewer.Port()) + "\n";
 
     ProcessResult status = RunViewer({"--status"});
     EXPECT_EQ(status.exitCode, 0);
@@ -683,9 +706,11 @@ TEST(ViewerMalformedTest, JsonReportsMalformedMessagesAsObjects) {
     std::vector<MalformedCase> cases = MalformedCases();
     Send(viewer.Port(), cases[3].bytes, cases[3].code);
     ProcessResult result = viewer.Stop();
+    std::vector<std::string> lines = Lines(result.output);
+    ASSERT_EQ(lines.size(), 2u) << result.output;
     JsonValue object;
     std::string error;
-    ASSERT_TRUE(wisp_test::ParseJson(result.output, &object, &error)) << error;
+    ASSERT_TRUE(wisp_test::ParseJson(lines[0], &object, &error)) << error;
     EXPECT_EQ(object["kind"].text, "malformed");
     EXPECT_EQ(object["code"].Integer(), wisp::kTraceMessageCode);
     EXPECT_EQ(object["size"].Integer(), static_cast<long long>(cases[3].bytes.size()));
