@@ -30,8 +30,7 @@ constexpr int64_t kBaseTime = 1700000000000000;  // 2023-11-14 22:13:20 UTC
 wisp::ControlBlock* Area() { return CAM.data.load(); }
 
 std::string TempPath(const char* name) {
-    return std::string(testing::TempDir()) + "wisp-limits-" + std::to_string(getpid()) + "-" +
-           name;
+    return std::string(testing::TempDir()) + "wisp-limits-" + std::to_string(getpid()) + "-" + name;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -68,10 +67,12 @@ TEST(ViewerMemoryTest, AMillionForgedTeamsLeaveItsMemoryBoundedAndItsCountsExact
     long peak = wisp_test::PeakResidentKiB(viewer.Pid());
     ProcessResult result = viewer.Stop(SIGINT);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(Contains(result.errors, "wisp-view: 1000000 traces received, 0 lost, 3 malformed\n"
-                                        "  category 3: 1000000\n"))
+    EXPECT_TRUE(Contains(result.errors,
+                         "wisp-view: 1000000 traces received, 0 lost, 3 malformed\n"
+                         "  category 3: 1000000\n"))
         << result.errors.substr(0, 2000);
-    EXPECT_TRUE(Contains(result.errors, " other teams, evicted while idle: ")) << result.errors.substr(0, 300);
+    EXPECT_TRUE(Contains(result.errors, " other teams, evicted while idle: "))
+        << result.errors.substr(0, 300);
     std::vector<std::string> lines = wisp_test::LinesOf(result.errors);
     EXPECT_LT(lines.size(), 5000u);
     RecordProperty("viewer_peak_rss_kib", std::to_string(peak));
@@ -139,7 +140,8 @@ TEST(ViewerOutputFileTest, CreatesPrivateFilesAndRefusesOtherUsersLinksAndFiles)
     bool root = geteuid() == 0;
     if (root) {
         cases.push_back({"foreign link for -o", {"-o", link}, victim, true});
-        cases.push_back({"foreign link for --chrome-trace", {"--chrome-trace", link}, victim, true});
+        cases.push_back(
+            {"foreign link for --chrome-trace", {"--chrome-trace", link}, victim, true});
         cases.push_back({"foreign file", {"-o", victim}, victim, true});
     }
     for (const Case& test : cases) {
@@ -154,8 +156,7 @@ TEST(ViewerOutputFileTest, CreatesPrivateFilesAndRefusesOtherUsersLinksAndFiles)
         ProcessResult result = wisp_test::RunViewerToEnd(kViewer, options);
         if (test.refused) {
             EXPECT_EQ(result.exitCode, 1);
-            EXPECT_TRUE(Contains(result.errors, "refusing to write '" + test.options[1] +
-                                                    "': ") &&
+            EXPECT_TRUE(Contains(result.errors, "refusing to write '" + test.options[1] + "': ") &&
                         Contains(result.errors, "of another user (uid 12345)"))
                 << result.errors;
             EXPECT_EQ(wisp_test::ReadWholeFile(victim), "keep me\n");
@@ -214,9 +215,10 @@ TEST(ViewerFilterTest, ShowsOnlyTheTracesOfTheFiltersAndNamesCategories) {
         }
         EXPECT_EQ(shown, test.methods);
         // The summary counts every trace, shown or not, under its name.
-        EXPECT_TRUE(Contains(result.errors, "wisp-view: 4 traces received, 0 lost, 0 malformed\n"
-                                            "  category 3 (network): 3\n"
-                                            "  category 4: 1\n"))
+        EXPECT_TRUE(Contains(result.errors,
+                             "wisp-view: 4 traces received, 0 lost, 0 malformed\n"
+                             "  category 3 (network): 3\n"
+                             "  category 4: 1\n"))
             << result.errors;
     }
 }
@@ -232,7 +234,8 @@ TEST(ViewerNamesTest, ReadsANamesFileAndRefusesABadLine) {
     ASSERT_TRUE(viewer.Listening());
     SendWaiting(viewer.Port(), ForgedTrace(40, 1, 5, 5, 1, kBaseTime, "V()", ""));
     ProcessResult result = viewer.Stop(SIGINT);
-    EXPECT_TRUE(Contains(result.output, "  category 40 (views and windows)  event 1  forged.cpp:7\n"))
+    EXPECT_TRUE(
+        Contains(result.output, "  category 40 (views and windows)  event 1  forged.cpp:7\n"))
         << result.output;
 
     file = std::fopen(path.c_str(), "w");
@@ -240,7 +243,8 @@ TEST(ViewerNamesTest, ReadsANamesFileAndRefusesABadLine) {
     std::fclose(file);
     ProcessResult bad = wisp_test::RunViewerToEnd(kViewer, {"--names", path});
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_TRUE(Contains(bad.errors, path + ":2: not a line 'N NAME' with N in 0..99")) << bad.errors;
+    EXPECT_TRUE(Contains(bad.errors, path + ":2: not a line 'N NAME' with N in 0..99"))
+        << bad.errors;
     unlink(path.c_str());
 }
 
@@ -253,10 +257,11 @@ TEST(ViewerSessionNoticeTest, ViewerWhosePortWordIsTakenOverSaysSoAndStops) {
     bigtime_t start = system_time();
     while (system_time() - start < 2000000 && viewer.Running()) usleep(10000);
     ProcessResult result = viewer.Stop(SIGKILL);
-    EXPECT_TRUE(Contains(result.errors, "another viewer (port 99999) took over the port word of "
-                                        "namespace " +
-                                            std::string(wisp_namespace()) +
-                                            ": no trace reaches this viewer any more; it stops\n"))
+    EXPECT_TRUE(Contains(result.errors,
+                         "another viewer (port 99999) took over the port word of "
+                         "namespace " +
+                             std::string(wisp_namespace()) +
+                             ": no trace reaches this viewer any more; it stops\n"))
         << result.errors;
     EXPECT_EQ(result.signal, 0) << "it did not stop on its own";
     EXPECT_EQ(Area()->port.load(), kOtherPort);  // the word stays the other viewer's

@@ -31,8 +31,7 @@ ProcessResult RunViewer(const std::vector<std::string>& arguments) {
 }
 
 std::string TempPath(const char* name) {
-    return std::string(testing::TempDir()) + "wisp-record-" + std::to_string(getpid()) + "-" +
-           name;
+    return std::string(testing::TempDir()) + "wisp-record-" + std::to_string(getpid()) + "-" + name;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -56,7 +55,9 @@ struct RecordedDemo {
     std::string live = TempPath("demo-live.jsonl");
     ProcessResult result;
 
-    RecordedDemo() { result = RunViewer({"--record", recording, "--json", "-o", live, "--", kDemo}); }
+    RecordedDemo() {
+        result = RunViewer({"--record", recording, "--json", "-o", live, "--", kDemo});
+    }
     ~RecordedDemo() {
         unlink(recording.c_str());
         unlink(live.c_str());
@@ -142,7 +143,8 @@ TEST(ViewerRecordTest, RecordingAloneShowsNothingAndCountsTheMessages) {
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_TRUE(result.output.empty()) << result.output;
     // The probe's one line of output is a frame too.
-    EXPECT_TRUE(Contains(result.errors, "wisp-view: 26 messages recorded in " + path)) << result.errors;
+    EXPECT_TRUE(Contains(result.errors, "wisp-view: 26 messages recorded in " + path))
+        << result.errors;
     ProcessResult replay = RunViewer({"--replay", path, "--no-color"});
     EXPECT_TRUE(Contains(replay.errors, "wisp-view: 25 traces received, 0 lost, 0 malformed\n"))
         << replay.errors;

@@ -211,28 +211,27 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
         "  bell\\x07 and\ttab\\x0d\n"
         "  second line\n",
         result.output);
-    EXPECT_SAME_TEXT(
-        "wisp-view: namespace " + std::string(wisp_namespace()) + ", port " +
-            std::to_string(viewer.Port()) +
-            ": every category; shows text on standard output; Ctrl-C stops\n"
-            "wisp-view: 6 traces received, 0 lost, 0 malformed\n"
-            "  category 3: 3\n"
-            "  category 5: 1\n"
-            "  category 7: 2\n"
-            "  team 4242: 6 received, 0 lost\n",
-        result.errors);
+    EXPECT_SAME_TEXT("wisp-view: namespace " + std::string(wisp_namespace()) + ", port " +
+                         std::to_string(viewer.Port()) +
+                         ": every category; shows text on standard output; Ctrl-C stops\n"
+                         "wisp-view: 6 traces received, 0 lost, 0 malformed\n"
+                         "  category 3: 3\n"
+                         "  category 5: 1\n"
+                         "  category 7: 2\n"
+                         "  team 4242: 6 received, 0 lost\n",
+                     result.errors);
 }
 
 TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
     const TraceFields tricky = {12,
-                              0x80000000u,
-                              7,
-                              -1,
-                              4000000000u,
-                              "dir/\"quoted\".cpp",
-                              "a\\b",
-                              "caf\xc3\xa9 \xf0\x9f\x99\x82 \xff end",
-                              "line 1\nline 2\t\x01\n"};
+                                0x80000000u,
+                                7,
+                                -1,
+                                4000000000u,
+                                "dir/\"quoted\".cpp",
+                                "a\\b",
+                                "caf\xc3\xa9 \xf0\x9f\x99\x82 \xff end",
+                                "line 1\nline 2\t\x01\n"};
     ListeningViewer viewer({"--json"});
     ASSERT_TRUE(viewer.Listening());
     for (const TraceFields& wanted : kTraces) SendTrace(viewer.Port(), wanted);
@@ -561,9 +560,9 @@ TEST(ViewerControlTest, ShowsAndChangesTheMasksOfARunningViewer) {
     ListeningViewer viewer({"--no-color"});
     ASSERT_TRUE(viewer.Listening());
     // Earlier tests of this process ran traced programs, which count themselves in refCount.
-    std::string head = "namespace: " + std::string(wisp_namespace()) + "\nrefCount: " +
-                       std::to_string(Area()->refCount.load()) + "\nport: " +
-                       std::to_string(viewer.Port()) + "\n";
+    std::string head = "namespace: " + std::string(wisp_namespace()) +
+                       "\nrefCount: " + std::to_string(Area()->refCount.load()) +
+                       "\nport: " + std::to_string(viewer.Port()) + "\n";
 
     ProcessResult status = RunViewer({"--status"});
     EXPECT_EQ(status.exitCode, 0);
@@ -633,8 +632,9 @@ TEST(ViewerLossTest, ReportsASkippedSequenceNumber) {
     EXPECT_FALSE(Contains(result.output, "from team 778")) << result.output;
     EXPECT_TRUE(Contains(result.errors, "wisp-view: 6 traces received, 2 lost, 0 malformed\n"))
         << result.errors;
-    EXPECT_TRUE(Contains(result.errors, "  team 777: 4 received, 2 lost\n"
-                                        "  team 778: 2 received, 0 lost\n"))
+    EXPECT_TRUE(Contains(result.errors,
+                         "  team 777: 4 received, 2 lost\n"
+                         "  team 778: 2 received, 0 lost\n"))
         << result.errors;
 }
 
@@ -840,8 +840,7 @@ TEST(LossTrackerTest, CountsOnlyNumbersThatNeverCome) {
         // A thread preempted between drawing its number and writing: its trace comes after
         // the window has declared it lost, and is taken off the loss again.
         {"later than the window", Numbers(3, 3 + kWindow * 2, {2}), 0},
-        {"early number later than the window", Numbers(1, 2, Numbers(4, 4 + kWindow * 2, {3})),
-         0},
+        {"early number later than the window", Numbers(1, 2, Numbers(4, 4 + kWindow * 2, {3})), 0},
         {"one of a run later than the window",
          Numbers(1, 1, Numbers(10, 10 + kWindow, {5, 11 + kWindow})), 7},
     };

@@ -1,12 +1,12 @@
 // Running wisp-view from a test.
 #include "support/ViewerProgram.h"
 
+#include <Message.h>
+#include <TypeConstants.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <unistd.h>
 #include <wisp/Trace.h>
-#include <Message.h>
-#include <TypeConstants.h>
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,7 @@
 // Running the command with posix_spawnp. Its output goes to pipes, never to the viewer's own
-// standard output, so that a machine-readable output stays clean. The viewer ignores SIGPIPE and handles SIGINT, SIGTERM
-// and SIGCHLD; the command gets every signal back at its default and an empty signal mask.
+// standard output, so that a machine-readable output stays clean. The viewer ignores SIGPIPE and
+// handles SIGINT, SIGTERM and SIGCHLD; the command gets every signal back at its default and an
+// empty signal mask.
 #include "ChildProcess.h"
 
 #include <errno.h>

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "PortStatsFrame.h"
+
 namespace wisp_view {
 
 namespace {
@@ -27,20 +29,14 @@ void Dispatcher::Handle(const Frame& frame) {
         case FrameKind::kStdout:
         case FrameKind::kStderr: {
             if (!fDecode) break;
-            OutputLine line{frame.kind, frame.code, frame.time, std::string(frame.data, frame.size)};
+            OutputLine line{frame.kind, frame.code, frame.time,
+                            std::string(frame.data, frame.size)};
             if (!fFilter.PassesOutput(line.team, line.text)) break;
             for (TraceSink* sink : fSinks) sink->WriteOutput(line);
             break;
         }
         case FrameKind::kPortStats:
-            if (frame.size == sizeof(PortStatsFrame)) {
-                PortStatsFrame stats;
-                memcpy(&stats, frame.data, sizeof(stats));
-                fRecordedPort.dropped = stats.dropped;
-                fRecordedPort.abandoned = stats.abandoned;
-                fRecordedPort.has_ring = true;
-                fHasRecordedPort = true;
-            }
+            fHasRecordedPort = ReadPortStatsFrame(frame, &fRecordedPort);
             break;
     }
 }
@@ -50,9 +46,9 @@ void Dispatcher::HandleMessage(const Frame& frame) {
     if (!frame.cut) result = DecodeTrace(frame.code, frame.data, frame.size, &fTrace);
     if (frame.cut || !result.Ok()) {
         fSummary.CountMalformed(result.hasRecord ? &fTrace.record.team : nullptr);
-        MalformedMessage message{frame.code, frame.size,
-                                 frame.cut ? "larger than the viewer reads"
-                                           : DescribeDecodeError(result)};
+        MalformedMessage message{
+            frame.code, frame.size,
+            frame.cut ? "larger than the viewer reads" : DescribeDecodeError(result)};
         for (TraceSink* sink : fSinks) sink->WriteMalformed(message);
         return;
     }
@@ -79,7 +75,7 @@ void Dispatcher::Idle(int64_t now) {
     for (TraceSink* sink : fSinks) sink->Flush();
 }
 
-void Dispatcher::Finish(int64_t now, const wisp_port_stats* port) {
+void Dispatcher::Finish(int64_t now, const PortFigures* port) {
     for (const LossReport& report : fLosses.Settle(now, 0)) ReportLoss(report.team, report.lost);
     fFigures = fSummary.Figures(fLosses, fHasRecordedPort ? &fRecordedPort : port);
     for (TraceSink* sink : fSinks) sink->WriteSummary(fFigures);

@@ -34,7 +34,7 @@ public:
     // The viewer stops: every open gap is declared lost, the summary goes to the sinks, the
     // outputs are completed. port: the port's counters, when they could be read; a replay
     // uses those of its recording instead.
-    void Finish(int64_t now, const wisp_port_stats* port);
+    void Finish(int64_t now, const PortFigures* port);
 
     // Valid after Finish.
     const SummaryFigures& Figures() const { return fFigures; }
@@ -55,7 +55,7 @@ private:
     Summary fSummary;
     SummaryFigures fFigures;
     bool fHasRecordedPort = false;
-    wisp_port_stats fRecordedPort = {};
+    PortFigures fRecordedPort;
     uint64_t fFrames = 0;
     uint64_t fFrameBytes = 0;
     Trace fTrace;  // reused, so its texts keep their storage

@@ -32,8 +32,12 @@ public:
             Header header;
             memcpy(&header, fBytes.data() + at, sizeof(header));
             at += sizeof(header);
-            Frame frame{static_cast<FrameKind>(header.kind), header.cut != 0, header.code,
-                        header.time, fBytes.data() + at, static_cast<size_t>(header.size)};
+            Frame frame{static_cast<FrameKind>(header.kind),
+                        header.cut != 0,
+                        header.code,
+                        header.time,
+                        fBytes.data() + at,
+                        static_cast<size_t>(header.size)};
             visit(frame);
             at += header.size;
         }

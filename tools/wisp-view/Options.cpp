@@ -172,6 +172,10 @@ bool OnLast(ViewerOptions& options, const char* value, std::string* error) {
     return ParseSize(value, &options.lastBytes, error);
 }
 
+bool OnBuffer(ViewerOptions& options, const char* value, std::string* error) {
+    return ParseSize(value, &options.bufferBytes, error);
+}
+
 bool OnTeam(ViewerOptions& options, const char* value, std::string* error) {
     int32_t id = 0;
     if (!ParseId(value, &id, error)) return false;
@@ -256,6 +260,7 @@ constexpr OptionRow kOptions[] = {
     {"record", 0, true, Mode::kViewer, &OnRecord},
     {"replay", 0, true, Mode::kViewer, &OnReplay},
     {"last", 0, true, Mode::kViewer, &OnLast},
+    {"buffer", 0, true, Mode::kViewer, &OnBuffer},
     {"team", 0, true, Mode::kViewer, &OnTeam},
     {"thread", 0, true, Mode::kViewer, &OnThread},
     {"match", 0, true, Mode::kViewer, &OnMatch},
@@ -402,6 +407,8 @@ const char* UsageText() {
            "      --last SIZE         flight recorder: keep the newest SIZE bytes (K, M, G) and\n"
            "                          write them out on SIGUSR1, at the end, and when the command\n"
            "                          fails or is killed\n"
+           "      --buffer SIZE       the size of the port's ring (64K to 256M; default 16M),\n"
+           "                          so that a known burst fits while the viewer catches up\n"
            "Filters of the output (each repeatable; a trace passes one value of each kind):\n"
            "      --team ID           traces of this team (process id)\n"
            "      --thread ID         traces of this thread\n"

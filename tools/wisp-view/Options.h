@@ -6,12 +6,12 @@
 #include <stdint.h>
 #include <wisp/Protocol.h>
 
-#include "core/CategoryNames.h"
-#include "core/TraceFilter.h"
-
 #include <array>
 #include <string>
 #include <vector>
+
+#include "core/CategoryNames.h"
+#include "core/TraceFilter.h"
 
 namespace wisp_view {
 
@@ -39,6 +39,7 @@ struct ViewerOptions {
     std::string recordPath;       // --record; "" for none
     std::string replayPath;       // --replay; "" to read the port
     uint64_t lastBytes = 0;       // --last: the flight recorder's size; 0 for none
+    uint64_t bufferBytes = 0;     // --buffer: the port's ring; 0 for the default
     TraceFilter filter;           // --team, --thread, --match
     CategoryNames names;          // --name, --names
     std::vector<std::string> command;

@@ -2,11 +2,11 @@
 // runs, so nothing may stay in a stdio buffer that the command's output overtakes.
 #include "OutputFile.h"
 
-#include "PrivateFile.h"
-
 #include <errno.h>
 #include <string.h>
 #include <unistd.h>
+
+#include "PrivateFile.h"
 
 namespace wisp_view {
 

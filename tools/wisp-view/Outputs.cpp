@@ -63,7 +63,8 @@ std::vector<std::string> Outputs::Close() {
           std::pair{&fRecording, "the recording"}}) {
         output->Close();
         if (output->Error() != 0) {
-            errors.push_back(std::string("cannot write ") + what + ": " + strerror(output->Error()));
+            errors.push_back(std::string("cannot write ") + what + ": " +
+                             strerror(output->Error()));
         }
     }
     return errors;

@@ -35,8 +35,9 @@ int OpenPrivateFile(const std::string& path, std::string* error) {
     int fd = open(path.c_str(), flags, 0600);
     if (fd < 0) {
         int cause = errno;
-        *error = "cannot write '" + path + "': " +
-                 (cause == ELOOP ? "it became a symbolic link while it was opened" : strerror(cause));
+        *error =
+            "cannot write '" + path + "': " +
+            (cause == ELOOP ? "it became a symbolic link while it was opened" : strerror(cause));
         return -1;
     }
     struct stat target;

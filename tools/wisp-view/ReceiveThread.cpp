@@ -62,8 +62,8 @@ void ReceiveThread::Run() {
         // as the port is empty.
         bigtime_t wait = !fFilling.Empty() ? 0 : drainQuiet > 0 ? drainQuiet : kReadWait;
         int32 code = 0;
-        ssize_t size = read_port_etc(fPort, &code, buffer.get(), kReadBufferSize,
-                                     B_RELATIVE_TIMEOUT, wait);
+        ssize_t size =
+            read_port_etc(fPort, &code, buffer.get(), kReadBufferSize, B_RELATIVE_TIMEOUT, wait);
         if (size >= 0) {
             fFilling.Add(Frame{FrameKind::kPortMessage,
                                static_cast<size_t>(size) == kReadBufferSize, code,
@@ -86,7 +86,8 @@ void ReceiveThread::Run() {
 }
 
 void ReceiveThread::Queue(MessageBatch&& batch, std::unique_lock<std::mutex>& hold) {
-    fTaken.wait(hold, [this] { return fReadyBytes < kMaxReadyBytes || fReady.empty() || fStopping; });
+    fTaken.wait(hold,
+                [this] { return fReadyBytes < kMaxReadyBytes || fReady.empty() || fStopping; });
     fReadyBytes += batch.Capacity();
     fReady.push_back(std::move(batch));
     fArrived.notify_one();

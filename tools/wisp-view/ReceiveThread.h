@@ -64,7 +64,7 @@ private:
     std::condition_variable fArrived;  // a batch is ready, or the thread has ended
     std::condition_variable fTaken;    // room in the queue again
     std::deque<MessageBatch> fReady;
-    size_t fReadyBytes = 0;  // the capacity of the batches in fReady
+    size_t fReadyBytes = 0;           // the capacity of the batches in fReady
     std::deque<MessageBatch> fSpare;  // empty batches that keep their storage
     bool fStopping = false;
     bigtime_t fDrainQuiet = 0;  // 0 until a drain is asked for

@@ -1,6 +1,8 @@
 // Opening and closing the viewer's session.
 #include "Session.h"
 
+#include <WispPorts.h>
+
 #include "ErrorText.h"
 
 namespace wisp_view {
@@ -14,13 +16,13 @@ constexpr const char* kPortName = "wisp-view";
 
 ViewerSession::~ViewerSession() { Close(); }
 
-status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
+status_t ViewerSession::Open(const MaskTable& masks, size_t ringBytes, std::string* error) {
     status_t status = fArea.MapOrCreate();
     if (status != B_OK) {
         *error = "cannot map the control area: " + StatusText(status);
         return status;
     }
-    fPort = create_port(kPortCapacity, kPortName);
+    fPort = wisp_create_port_sized(kPortCapacity, kPortName, ringBytes);
     if (fPort < 0) {
         status = fPort;
         *error = "cannot open a port: " + StatusText(status);

@@ -20,20 +20,34 @@ void Summary::CountMalformed(const int32_t* team) {
     }
 }
 
-SummaryFigures Summary::Figures(const LossTracker& losses, const wisp_port_stats* port) const {
+SummaryFigures Summary::Figures(const LossTracker& losses, const PortFigures* port) const {
     SummaryFigures figures;
     figures.received = fTraces;
-    figures.lost = losses.TotalLost();
     figures.malformed = fMalformed;
     figures.perCategory = fPerCategory;
-    figures.teams = losses.PerTeam();
+    for (const auto& [team, counts] : losses.PerTeam()) {
+        TeamFigures& row = figures.teams[team];
+        row.received = counts.received;
+        row.gaps = counts.lost;
+        row.lost = counts.lost;
+    }
     for (const auto& [team, count] : fMalformedPerTeam) figures.teams[team].malformed = count;
     figures.evicted = losses.Evicted();
     figures.evicted.counts.malformed = fMalformedOfOthers;
     if (port != nullptr) {
         figures.hasPort = true;
         figures.port = *port;
+        // The writers' own count replaces the gaps for every team that has one (a team whose
+        // every trace was dropped is a team of the summary too); the gaps remain for the
+        // others, such as writers that could only use the port's socket.
+        for (const auto& [team, dropped] : port->teamDrops) {
+            TeamFigures& row = figures.teams[team];
+            row.dropped = dropped;
+            row.lost = dropped;
+        }
     }
+    figures.lost = figures.evicted.counts.lost;
+    for (const auto& [team, row] : figures.teams) figures.lost += row.lost;
     return figures;
 }
 
@@ -58,11 +72,11 @@ void PrintSummary(FILE* out, const SummaryFigures& figures, const CategoryNames&
                 figures.evicted.teams, figures.evicted.counts.received,
                 figures.evicted.counts.lost);
     }
-    if (figures.hasPort && (figures.port.dropped != 0 || figures.port.abandoned != 0)) {
+    if (figures.hasPort && (figures.port.stats.dropped != 0 || figures.port.stats.abandoned != 0)) {
         fprintf(out,
                 "  on the port: %" PRId64 " dropped (the port was full), %" PRId64
                 " abandoned (its writer died mid-message)\n",
-                figures.port.dropped, figures.port.abandoned);
+                figures.port.stats.dropped, figures.port.stats.abandoned);
     }
 }
 
@@ -72,6 +86,14 @@ void AppendCounts(std::string& out, const TeamCounts& counts) {
     out += "\"received\":" + std::to_string(counts.received);
     out += ",\"lost\":" + std::to_string(counts.lost);
     out += ",\"malformed\":" + std::to_string(counts.malformed);
+}
+
+void AppendTeam(std::string& out, const TeamFigures& row) {
+    out += "\"received\":" + std::to_string(row.received);
+    out += ",\"lost\":" + std::to_string(row.lost);
+    out += ",\"dropped\":" + std::to_string(row.dropped);
+    out += ",\"gaps\":" + std::to_string(row.gaps);
+    out += ",\"malformed\":" + std::to_string(row.malformed);
 }
 
 }  // namespace
@@ -98,15 +120,16 @@ std::string SummaryJson(const SummaryFigures& figures, const CategoryNames& name
         out += first ? "" : ",";
         first = false;
         out += "{\"team\":" + std::to_string(team) + ",";
-        AppendCounts(out, counts);
+        AppendTeam(out, counts);
         out += "}";
     }
     out += "],\"evicted_teams\":{\"teams\":" + std::to_string(figures.evicted.teams) + ",";
     AppendCounts(out, figures.evicted.counts);
     out += "}";
     if (figures.hasPort) {
-        out += ",\"port\":{\"dropped\":" + std::to_string(figures.port.dropped) +
-               ",\"abandoned\":" + std::to_string(figures.port.abandoned) + "}";
+        out += ",\"port\":{\"dropped\":" + std::to_string(figures.port.stats.dropped) +
+               ",\"abandoned\":" + std::to_string(figures.port.stats.abandoned) +
+               ",\"exact_team_drops\":" + (figures.port.hasTeamDrops ? "true" : "false") + "}";
     }
     out += "}\n";
     return out;

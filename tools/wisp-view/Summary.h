@@ -27,15 +27,33 @@
 namespace wisp_view {
 
 // The figures of a whole run, as the outputs show them at the end.
+// The port's counters as the summary uses them; a recording keeps them in its last frame.
+struct PortFigures {
+    wisp_port_stats stats = {};
+    bool hasTeamDrops = false;
+    std::map<int32_t, uint64_t> teamDrops;
+};
+
+struct TeamFigures {
+    uint64_t received = 0;
+    uint64_t lost = 0;       // the writers' count when the port has one, else the gaps
+    uint64_t gaps = 0;       // the numbers that never arrived
+    uint64_t dropped = 0;    // what the writers counted as not delivered into the ring
+    uint64_t malformed = 0;  // messages whose record named this team
+};
+
 struct SummaryFigures {
     uint64_t received = 0;
     uint64_t lost = 0;
     uint64_t malformed = 0;
     std::array<uint64_t, wisp::kCategoryCount> perCategory = {};
-    std::map<int32_t, TeamCounts> teams;  // the teams kept, with their malformed messages
+    std::map<int32_t, TeamFigures> teams;  // the teams kept, and those the port counted
     LossTracker::EvictedTeams evicted;
     bool hasPort = false;  // the port's own counters could be read
-    wisp_port_stats port = {};
+    // teamDrops: what each team's writers counted as not delivered into the port's ring, when
+    // it has one: a team's lost count is then this (exact, trailing losses included) instead
+    // of its gaps.
+    PortFigures port;
 };
 
 class Summary {
@@ -52,7 +70,7 @@ public:
     void CountMalformed(const int32_t* team);
 
     // port: the port's own counters, NULL when they could not be read.
-    SummaryFigures Figures(const LossTracker& losses, const wisp_port_stats* port) const;
+    SummaryFigures Figures(const LossTracker& losses, const PortFigures* port) const;
 
 private:
     uint64_t fTraces = 0;

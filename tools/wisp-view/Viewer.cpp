@@ -19,7 +19,9 @@
 #include <string.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "Dispatcher.h"
@@ -47,6 +49,28 @@ enum class StopReason { kSignal, kCommandEnded, kOutputFailed, kPortFailed, kTak
 
 void PrintError(const std::string& text) { fprintf(stderr, "wisp-view: %s\n", text.c_str()); }
 
+// The port's counters and what each team's writers counted as not delivered into its ring;
+// false when the port's counters cannot be read.
+bool ReadPortFigures(port_id port, PortFigures* figures) {
+    if (wisp_get_port_stats(port, &figures->stats) != B_OK) return false;
+    if (!figures->stats.has_ring) return true;
+    std::vector<wisp_team_drops> teams(64);
+    int32 count = 0;
+    for (;;) {
+        if (wisp_get_port_team_drops(port, teams.data(), static_cast<int32>(teams.size()),
+                                     &count) != B_OK) {
+            return true;
+        }
+        if (static_cast<size_t>(count) <= teams.size()) break;
+        teams.resize(static_cast<size_t>(count));
+    }
+    for (int32 i = 0; i < count; i++) {
+        figures->teamDrops[teams[i].team] += static_cast<uint64_t>(teams[i].dropped);
+    }
+    figures->hasTeamDrops = true;
+    return true;
+}
+
 std::string NamespaceName() {
     std::string name = wisp_namespace();
     return name.empty() ? "default" : name;
@@ -73,7 +97,8 @@ std::string StartLine(const ViewerOptions& options, port_id port, const MaskTabl
     if (options.lastBytes > 0) {
         what = "keeps the newest " + std::to_string(options.lastBytes) +
                " bytes of traces (SIGUSR1 writes them out";
-        what += options.recordPath.empty() ? " to " + where + ")" : " to " + options.recordPath + ")";
+        what +=
+            options.recordPath.empty() ? " to " + where + ")" : " to " + options.recordPath + ")";
     } else {
         if (!options.recordPath.empty()) what = "records to " + options.recordPath;
         if (ShowsMainOutput(options)) {
@@ -84,8 +109,8 @@ std::string StartLine(const ViewerOptions& options, port_id port, const MaskTabl
         }
     }
     if (!options.chromeTracePath.empty()) what += ", a timeline in " + options.chromeTracePath;
-    std::string stop = options.command.empty() ? "Ctrl-C stops"
-                                               : "ends with the command (Ctrl-C stops both)";
+    std::string stop =
+        options.command.empty() ? "Ctrl-C stops" : "ends with the command (Ctrl-C stops both)";
     return "namespace " + NamespaceName() + ", port " + std::to_string(port) + ": " +
            CategoriesShown(masks) + "; " + what + "; " + stop;
 }
@@ -136,8 +161,7 @@ bool Receiver::CheckPortWord() {
                                   : "another program (it wrote " + std::to_string(word) + ")";
     PrintError(taker + " took over the port word of namespace " + NamespaceName() +
                ": no trace reaches this viewer any more; " +
-               (fChild.Running() ? "it keeps running until the command ends"
-                                 : "it stops"));
+               (fChild.Running() ? "it keeps running until the command ends" : "it stops"));
     return false;
 }
 
@@ -187,7 +211,7 @@ void Receiver::Drain() {
 
 // --last: the frames the flight recorder holds, replayed into the outputs of the options.
 void DumpFlightRecorder(const ViewerOptions& options, const FlightRecorder& recorder,
-                        const RecordingOrigin& origin, const wisp_port_stats* port) {
+                        const RecordingOrigin& origin, const PortFigures* port) {
     Outputs outputs;
     std::string error;
     if (!outputs.Open(options, origin, &error)) {
@@ -229,7 +253,7 @@ int RunLive(const ViewerOptions& options) {
     InstallSignalHandlers();
     ViewerSession session;
     MaskTable masks = ViewerMasks(options);
-    if (session.Open(masks, &error) != B_OK) {
+    if (session.Open(masks, options.bufferBytes, &error) != B_OK) {
         PrintError(error);
         return 1;
     }
@@ -238,6 +262,10 @@ int RunLive(const ViewerOptions& options) {
                    " (another viewer, or one that did not end cleanly); this viewer takes over");
     }
     PrintError(StartLine(options, session.Port(), masks));
+    char ringProblem[512];
+    if (wisp_get_port_ring_problem(session.Port(), ringProblem, sizeof(ringProblem)) == B_OK) {
+        PrintError(ringProblem);
+    }
     ReceiveThread thread(session.Port());
     thread.Start();
 
@@ -260,9 +288,9 @@ int RunLive(const ViewerOptions& options) {
     Receiver receiver(thread, dispatcher, child, commandOutput, session,
                       flight ? nullptr : &outputs.Main(), !options.command.empty());
     auto dump = [&] {
-        wisp_port_stats stats = {};
-        bool have = wisp_get_port_stats(session.Port(), &stats) == B_OK;
-        DumpFlightRecorder(options, recorder, origin, have ? &stats : nullptr);
+        PortFigures figures;
+        bool have = ReadPortFigures(session.Port(), &figures);
+        DumpFlightRecorder(options, recorder, origin, have ? &figures : nullptr);
     };
     StopReason reason = receiver.Listen(dump);
     session.Withdraw();
@@ -271,14 +299,17 @@ int RunLive(const ViewerOptions& options) {
         receiver.Drain();
     }
     // The port's counters go with the port: read before it is closed.
-    wisp_port_stats portStats = {};
-    bool havePortStats = wisp_get_port_stats(session.Port(), &portStats) == B_OK;
+    PortFigures portFigures;
+    bool havePortStats = ReadPortFigures(session.Port(), &portFigures);
+    const wisp_port_stats& portStats = portFigures.stats;
     thread.Stop();  // lets a capture blocked on a full queue go on
     commandOutput.Stop();
     session.Close();  // deleting the port ends the thread's wait
-    dispatcher.Finish(real_time_clock_usecs(), havePortStats ? &portStats : nullptr);
+    dispatcher.Finish(real_time_clock_usecs(), havePortStats ? &portFigures : nullptr);
     std::vector<std::string> writeErrors = outputs.Close();
-    if (flight) DumpFlightRecorder(options, recorder, origin, havePortStats ? &portStats : nullptr);
+    if (flight) {
+        DumpFlightRecorder(options, recorder, origin, havePortStats ? &portFigures : nullptr);
+    }
 
     int exitStatus = 0;
     status_t portError = B_OK;
@@ -310,10 +341,11 @@ int RunLive(const ViewerOptions& options) {
         PrintSummary(stderr, dispatcher.Figures(), options.names);
     } else {
         // Nothing was decoded (a recording, the flight recorder): the messages and the port.
-        fprintf(stderr, "wisp-view: %llu messages %s (%llu bytes), not decoded\n",
-                static_cast<unsigned long long>(dispatcher.Frames()),
-                flight ? "passed the flight recorder" : ("recorded in " + options.recordPath).c_str(),
-                static_cast<unsigned long long>(dispatcher.FrameBytes()));
+        fprintf(
+            stderr, "wisp-view: %llu messages %s (%llu bytes), not decoded\n",
+            static_cast<unsigned long long>(dispatcher.Frames()),
+            flight ? "passed the flight recorder" : ("recorded in " + options.recordPath).c_str(),
+            static_cast<unsigned long long>(dispatcher.FrameBytes()));
         if (havePortStats && (portStats.dropped != 0 || portStats.abandoned != 0)) {
             fprintf(stderr,
                     "  on the port: %lld dropped (the port was full), %lld abandoned (its "

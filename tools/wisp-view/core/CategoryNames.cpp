@@ -32,8 +32,9 @@ bool CategoryNames::ReadFile(const std::string& path, std::string* error) {
         size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos) continue;
         size_t digitsEnd = line.find_first_not_of("0123456789", start);
-        size_t textStart =
-            digitsEnd == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", digitsEnd);
+        size_t textStart = digitsEnd == std::string::npos
+                               ? std::string::npos
+                               : line.find_first_not_of(" \t", digitsEnd);
         size_t textEnd = line.find_last_not_of(" \t\r");
         bool separated = digitsEnd != std::string::npos && digitsEnd > start &&
                          (line[digitsEnd] == ' ' || line[digitsEnd] == '\t');
@@ -42,8 +43,8 @@ bool CategoryNames::ReadFile(const std::string& path, std::string* error) {
                            : -1;
         if (!separated || textStart == std::string::npos || category < 0 ||
             category >= wisp::kCategoryCount) {
-            *error = path + ":" + std::to_string(lineNumber) +
-                     ": not a line 'N NAME' with N in 0..99";
+            *error =
+                path + ":" + std::to_string(lineNumber) + ": not a line 'N NAME' with N in 0..99";
             return false;
         }
         Set(category, line.substr(textStart, textEnd + 1 - textStart));

@@ -84,7 +84,7 @@ private:
         std::deque<bool> received;  // received[i]: next + i has arrived (received[0] is false)
         int64_t gapSince = 0;       // when the oldest open gap was seen
         TeamCounts counts;
-        std::deque<LostRun> lostRuns;  // oldest first, at most kRememberedRuns
+        std::deque<LostRun> lostRuns;          // oldest first, at most kRememberedRuns
         std::list<int32_t>::iterator recency;  // its place in fRecency
     };
 

@@ -21,12 +21,12 @@ struct Trace {
 
 enum class DecodeError {
     kNone,
-    kWrongCode,        // the port code is not 'objt'
-    kBadFlattening,    // the bytes are not a flattened message
-    kMissingField,     // one of P, F, M, D, X is absent
-    kWrongFieldType,   // P is not raw data, or a text field is not a string
-    kWrongItemCount,   // a field does not hold exactly one item
-    kBadRecordSize,    // P does not hold 32 bytes
+    kWrongCode,         // the port code is not 'objt'
+    kBadFlattening,     // the bytes are not a flattened message
+    kMissingField,      // one of P, F, M, D, X is absent
+    kWrongFieldType,    // P is not raw data, or a text field is not a string
+    kWrongItemCount,    // a field does not hold exactly one item
+    kBadRecordSize,     // P does not hold 32 bytes
     kUnterminatedText,  // a string item lacks its terminating zero
     kBadCategory        // the record's category is not in 0..99
 };

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "PortStatsFrame.h"
 #include "Summary.h"
 #include "core/RecordingFormat.h"
 
@@ -49,9 +50,12 @@ void AppendRecordingHeader(std::string& out, const RecordingOrigin& origin) {
 }
 
 void AppendFrame(std::string& out, const Frame& frame) {
-    FrameHeader header{kFrameMarker, static_cast<uint16_t>(frame.kind),
-                       static_cast<uint16_t>(frame.cut ? kFrameCut : 0), frame.code,
-                       static_cast<uint32_t>(frame.size), frame.time};
+    FrameHeader header{kFrameMarker,
+                       static_cast<uint16_t>(frame.kind),
+                       static_cast<uint16_t>(frame.cut ? kFrameCut : 0),
+                       frame.code,
+                       static_cast<uint32_t>(frame.size),
+                       frame.time};
     AppendBytes(out, &header, sizeof(header));
     AppendBytes(out, frame.data, frame.size);
 }
@@ -69,9 +73,9 @@ void RecordWriter::WriteFrame(const Frame& frame) {
 
 void RecordWriter::WriteSummary(const SummaryFigures& figures) {
     if (!figures.hasPort || fReplayedStats) return;
-    PortStatsFrame stats{figures.port.dropped, figures.port.abandoned};
-    Frame frame{FrameKind::kPortStats, false, 0, real_time_clock_usecs(),
-                reinterpret_cast<const char*>(&stats), sizeof(stats)};
+    std::string bytes = PortStatsBytes(figures.port);
+    Frame frame{FrameKind::kPortStats,   false,        0,
+                real_time_clock_usecs(), bytes.data(), bytes.size()};
     AppendFrame(fOutput.Buffer(), frame);
 }
 

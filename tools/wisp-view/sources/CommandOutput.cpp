@@ -71,7 +71,8 @@ void CommandOutput::Run() {
         }
     }
     for (int stream = 0; stream < 2; stream++) {
-        if (!pending[stream].empty()) deliver(stream, pending[stream].data(), pending[stream].size());
+        if (!pending[stream].empty())
+            deliver(stream, pending[stream].data(), pending[stream].size());
     }
     fDone.store(true, std::memory_order_release);
 }

@@ -25,8 +25,8 @@ bool RecordingReader::Open(const std::string& path, std::string* error) {
     RecordingHeader header;
     size_t got = fread(&header, 1, sizeof(header), fFile);
     if (got < sizeof(header.magic) || memcmp(header.magic, kRecordingMagic, 8) != 0) {
-        *error = "'" + path + "' is not a recording of wisp-view (it does not start with " +
-                 "WISP-REC)";
+        *error =
+            "'" + path + "' is not a recording of wisp-view (it does not start with " + "WISP-REC)";
         return false;
     }
     if (got == sizeof(header) && header.version != kRecordingVersion) {
@@ -66,8 +66,12 @@ bool RecordingReader::Next(Frame* frame) {
         fCut = true;
         return false;
     }
-    *frame = Frame{static_cast<FrameKind>(header.kind), (header.flags & kFrameCut) != 0,
-                   header.code, header.time, fBytes.data(), header.size};
+    *frame = Frame{static_cast<FrameKind>(header.kind),
+                   (header.flags & kFrameCut) != 0,
+                   header.code,
+                   header.time,
+                   fBytes.data(),
+                   header.size};
     fOffset += sizeof(header) + header.size;
     fFrames++;
     return true;
