@@ -152,6 +152,23 @@ TEST(ViewerRecordTest, RecordingAloneShowsNothingAndCountsTheMessages) {
     unlink(path.c_str());
 }
 
+TEST(ViewerRecordTest, BurstOfEightThreadsIsRecordedWithNoneLost) {
+    // 8 threads x 100,000 traces (and a first and a last one) into a ring of 256 MiB.
+    std::string path = TempPath("burst.wrec");
+    ProcessResult result = RunViewer({"--buffer", "256M", "--record", path, "--",
+                                      wisp_test::TestProgram("trace_load"), "7", "8", "100000"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    // The traces and the one line the program prints.
+    EXPECT_TRUE(Contains(result.errors, "wisp-view: 800003 messages recorded in " + path))
+        << result.errors;
+    EXPECT_FALSE(Contains(result.errors, "on the port:")) << result.errors;
+    ProcessResult replay = RunViewer({"--replay", path, "-o", "/dev/null"});
+    EXPECT_TRUE(Contains(replay.errors, "wisp-view: 800002 traces received, 0 lost, 0 malformed\n"))
+        << replay.errors;
+    printf("recorded burst: %s", replay.errors.c_str());
+    unlink(path.c_str());
+}
+
 TEST(ViewerOutputCaptureTest, CommandLinesAreRecordsAmongTheTraces) {
     ProcessResult result = RunViewer(
         {"--json", "--", "/bin/sh", "-c", "echo first; echo 'to stderr' >&2; printf 'no end'"});
