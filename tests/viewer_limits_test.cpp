@@ -47,8 +47,19 @@ void SendWaiting(port_id port, const std::string& bytes) {
     ASSERT_EQ(status, B_OK);
 }
 
+// Waits (at most a minute: a sanitized viewer is slow) until the file holds the text.
+bool WaitForText(const std::string& path, const std::string& text) {
+    for (int i = 0; i < 6000; i++) {
+        if (Contains(wisp_test::ReadWholeFile(path), text)) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 TEST(ViewerMemoryTest, AMillionForgedTeamsLeaveItsMemoryBoundedAndItsCountsExact) {
-    ViewerProgram viewer(kViewer, {"-o", "/dev/null"});
+    // Only the last trace is shown: when it is in the file, the viewer has read everything.
+    std::string shown = TempPath("last-shown.txt");
+    ViewerProgram viewer(kViewer, {"--no-color", "--match", "Last()", "-o", shown});
     ASSERT_TRUE(viewer.Listening());
     constexpr int kTeams = 1000000;
     constexpr int32_t kMarker = 0x5eed7ea3;  // the team id, found again in the bytes
@@ -63,22 +74,31 @@ TEST(ViewerMemoryTest, AMillionForgedTeamsLeaveItsMemoryBoundedAndItsCountsExact
     for (int32_t category : {100, -1, 1 << 30}) {
         SendWaiting(viewer.Port(), ForgedTrace(category, 1, 7, 7, 1, kBaseTime, "Bad()", ""));
     }
-    usleep(500000);
+    SendWaiting(viewer.Port(), ForgedTrace(4, 1, 1, 1, 2, kBaseTime, "Last()", ""));
+    EXPECT_TRUE(WaitForText(shown, "Last()"));
     long peak = wisp_test::PeakResidentKiB(viewer.Pid());
     ProcessResult result = viewer.Stop(SIGINT);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(Contains(result.errors,
-                         "wisp-view: 1000000 traces received, 0 lost, 3 malformed\n"
-                         "  category 3: 1000000\n"))
+                         "wisp-view: 1000001 traces received, 0 lost, 3 malformed\n"
+                         "  category 3: 1000000\n"
+                         "  category 4: 1\n"))
         << result.errors.substr(0, 2000);
-    EXPECT_TRUE(Contains(result.errors, " other teams, evicted while idle: "))
-        << result.errors.substr(0, 300);
+    // 4096 teams are kept; the others were evicted, and their counts are kept in one line (team
+    // 1, evicted early, came back with the last trace).
+    size_t eviction = result.errors.find(" other teams, evicted while idle: ");
+    ASSERT_NE(eviction, std::string::npos);
+    EXPECT_TRUE(Contains(result.errors,
+                         "  995905 other teams, evicted while idle: 995905 "
+                         "received, 0 lost\n"))
+        << result.errors.substr(eviction - 10, 100);
     std::vector<std::string> lines = wisp_test::LinesOf(result.errors);
     EXPECT_LT(lines.size(), 5000u);
     RecordProperty("viewer_peak_rss_kib", std::to_string(peak));
     printf("viewer peak RSS after %d forged teams: %ld KiB\n", kTeams, peak);
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 200 * 1024);
+    unlink(shown.c_str());
 }
 
 TEST(ViewerMemoryTest, BlockedOutputHoldsTheReceiveQueueInBytes) {
@@ -149,7 +169,9 @@ TEST(ViewerOutputFileTest, CreatesPrivateFilesAndRefusesOtherUsersLinksAndFiles)
         bool foreign = test.refused;
         if (foreign) {
             ASSERT_EQ(lchown(link.c_str(), 12345, 12345), 0);
-            if (test.options[1] == victim) ASSERT_EQ(chown(victim.c_str(), 12345, 12345), 0);
+            if (test.options[1] == victim) {
+                ASSERT_EQ(chown(victim.c_str(), 12345, 12345), 0);
+            }
         }
         std::vector<std::string> options = test.options;
         options.insert(options.end(), {"--", "/bin/true"});

@@ -277,7 +277,9 @@ TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
         EXPECT_EQ(object["category_name"].text, "category " + std::to_string(wanted.category));
         // An exit carries its elapsed time as a number too.
         EXPECT_EQ(object["elapsed_us"].type == JsonValue::Type::kNumber, wanted.event == 128);
-        if (wanted.event == 128) EXPECT_EQ(object["elapsed_us"].Integer(), 250);
+        if (wanted.event == 128) {
+            EXPECT_EQ(object["elapsed_us"].Integer(), 250);
+        }
     }
 }
 
