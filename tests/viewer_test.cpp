@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Elapsed.h"
 #include "core/LossTracker.h"
 #include "core/TraceDecoder.h"
 #include "support/Json.h"
@@ -547,6 +548,12 @@ TEST(ViewerOptionsTest, RefusesAWrongCommandLine) {
         {{"--output"}, "option --output needs a value"},
         {{"--set", "3=1", "--json"}, "they take no viewer options and no command"},
         {{"--"}, "'--' must be followed by a command"},
+        {{"--last", "0"}, "'0' is not a size"},
+        {{"--buffer", "12Q"}, "'12Q' is not a size"},
+        {{"--team", "-3"}, "'-3' is not an id"},
+        {{"--name", "3"}, "'3' is not N=NAME"},
+        {{"--name", "100=far"}, "category '100' is not a number in 0..99"},
+        {{"--replay", "x.wrec", "--", "true"}, "--replay reads a recording; it runs no command"},
     };
     for (const BadCommandLine& test : kCases) {
         SCOPED_TRACE(testing::PrintToString(test.arguments));
@@ -774,6 +781,13 @@ TEST(TraceDecoderTest, NamesTheDefectOfEachMessage) {
                   [](BMessage& m, const char* f) { m.AddData(f, B_STRING_TYPE, "", 0, false, 1); }),
          wisp_view::DecodeError::kUnterminatedText, "X"});
 
+    for (int32_t category : {100, -1}) {
+        TraceFields outside = kTraces[0];
+        outside.category = category;
+        cases.push_back({"category outside 0..99", TraceMessage(outside),
+                         wisp_view::DecodeError::kBadCategory, "P"});
+    }
+
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         std::string bytes = Flatten(test.message);
@@ -877,6 +891,62 @@ TEST(LossTrackerTest, HoldsAGapUntilItHasSettled) {
     EXPECT_EQ(tracker.PerTeam(), (std::map<int32_t, wisp_view::TeamCounts>{{1, {5, 0}}}));
     EXPECT_EQ(tracker.Receive(1, 4, 600), 0u);  // a duplicate changes no loss
     EXPECT_EQ(tracker.TotalLost(), 0u);
+}
+
+// A team that is evicted to make room has its open gaps declared lost; the totals stay exact.
+TEST(LossTrackerTest, EvictsTheLeastRecentTeamAndKeepsItsCounts) {
+    wisp_view::LossTracker tracker;
+    constexpr int32_t kTeams = static_cast<int32_t>(wisp_view::LossTracker::kMaxTeams);
+    tracker.Receive(1, 1, 0);
+    tracker.Receive(1, 4, 0);  // 2 and 3 may still come
+    for (int32_t team = 2; team <= kTeams; team++) tracker.Receive(team, 1, 0);
+    tracker.Receive(2, 2, 0);  // team 2 is now more recent than team 1
+    EXPECT_TRUE(tracker.TakeEvictionLosses().empty());
+    tracker.Receive(kTeams + 1, 1, 0);  // one team too many: team 1 goes
+    std::vector<wisp_view::LossReport> losses = tracker.TakeEvictionLosses();
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0].team, 1);
+    EXPECT_EQ(losses[0].lost, 2u);
+    EXPECT_EQ(tracker.Evicted().teams, 1u);
+    EXPECT_EQ(tracker.Evicted().counts.received, 2u);
+    EXPECT_EQ(tracker.Evicted().counts.lost, 2u);
+    EXPECT_EQ(tracker.TotalLost(), 2u);
+    std::map<int32_t, wisp_view::TeamCounts> kept = tracker.PerTeam();
+    EXPECT_EQ(kept.size(), static_cast<size_t>(kTeams));
+    EXPECT_EQ(kept.count(1), 0u);
+    EXPECT_EQ(kept[2].received, 2u);
+}
+
+TEST(ElapsedTest, ReadsTheLibrarysElapsedTextsAndGivesThemAUnit) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int64_t microseconds;
+        const char* withUnit;
+    };
+    const Case kCases[] = {
+        {".000250", true, 250, "250 \xc2\xb5s"},
+        {".000000", true, 0, "0 \xc2\xb5s"},
+        {"1.500000", true, 1500000, "1.500 s"},
+        {".012345", true, 12345, "12.345 ms"},
+        {"1:00.000000", true, 60000000, "60.000 s"},
+        {"2:03.500000", true, 123500000, "123.500 s"},
+        {"1:02:05.000042", true, 3725000042, "3725.000 s"},
+        {"-1.-500000", true, -1500000, "-1.500 s"},  // a clock set back: each part signed
+        {"", false, 0, nullptr},
+        {"250", false, 0, nullptr},
+        {"1:2:3:4.000000", false, 0, nullptr},
+        {".000250 extra", false, 0, nullptr},
+        {"a.000001", false, 0, nullptr},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.text);
+        int64_t microseconds = -7;
+        EXPECT_EQ(wisp_view::ParseElapsed(test.text, &microseconds), test.valid);
+        if (!test.valid) continue;
+        EXPECT_EQ(microseconds, test.microseconds);
+        EXPECT_EQ(wisp_view::ElapsedWithUnit(microseconds), test.withUnit);
+    }
 }
 
 }  // namespace
