@@ -29,6 +29,15 @@ constexpr int64_t kBaseTime = 1700000000000000;  // 2023-11-14 22:13:20 UTC
 
 wisp::ControlBlock* Area() { return CAM.data.load(); }
 
+// Under a sanitizer the viewer's resident memory says little: AddressSanitizer keeps freed
+// blocks in quarantine (256 MiB) and both map shadow memory. The bounds are checked in plain
+// builds; the counts everywhere.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::string TempPath(const char* name) {
     return std::string(testing::TempDir()) + "wisp-limits-" + std::to_string(getpid()) + "-" + name;
 }
@@ -97,7 +106,9 @@ TEST(ViewerMemoryTest, AMillionForgedTeamsLeaveItsMemoryBoundedAndItsCountsExact
     RecordProperty("viewer_peak_rss_kib", std::to_string(peak));
     printf("viewer peak RSS after %d forged teams: %ld KiB\n", kTeams, peak);
     EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 200 * 1024);
+    if (!kSanitized) {
+        EXPECT_LT(peak, 200 * 1024);
+    }
     unlink(shown.c_str());
 }
 
@@ -130,7 +141,9 @@ TEST(ViewerMemoryTest, BlockedOutputHoldsTheReceiveQueueInBytes) {
     EXPECT_GT(peak, 0);
     // The queue, the read buffer, the batch being decoded, its trace and its text: 14 MiB each
     // but for the queue.
-    EXPECT_LT(peak, 256 * 1024);
+    if (!kSanitized) {
+        EXPECT_LT(peak, 256 * 1024);
+    }
     close(reader);  // the viewer's write fails: it stops
     viewer.Stop(SIGTERM);
     unlink(fifo.c_str());
