@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wisp/Protocol.h>
 
 #include <string>
 #include <vector>
@@ -203,6 +204,39 @@ TEST(ViewerFlightRecorderTest, WritesTheNewestTracesWhenTheCommandCrashes) {
     EXPECT_EQ(newest["kind"].text, "trace");
     EXPECT_EQ(newest["description"].text, "399");
     EXPECT_TRUE(Contains(result.errors, "the flight recorder wrote ")) << result.errors;
+}
+
+TEST(ViewerFlightRecorderTest, ShowsNothingUntilSigusr1AndThenTheNewestTraces) {
+    std::string path = TempPath("flight.wrec");
+    wisp_test::ViewerProgram viewer(kViewer, {"--last", "64K", "--record", path});
+    ASSERT_TRUE(viewer.Listening());
+    for (int i = 0; i < 3; i++) {
+        std::string bytes = wisp_test::ForgedTrace(3, 1, 77, 77, i + 1, 1700000000000000 + i,
+                                                   "Flight()", std::to_string(i).c_str());
+        ASSERT_EQ(
+            write_port_etc(viewer.Port(), 'objt', bytes.data(), bytes.size(), B_TIMEOUT, 1000000),
+            B_OK);
+    }
+    usleep(200000);
+    struct stat info;
+    EXPECT_NE(stat(path.c_str(), &info), 0) << "written before it was asked for";
+    kill(viewer.Pid(), SIGUSR1);
+    // The dump is there once the file replays whole (up to five seconds).
+    ProcessResult replay;
+    for (int i = 0; i < 100; i++) {
+        replay = RunViewer({"--replay", path, "--no-color"});
+        if (Contains(replay.errors, " traces received") && !Contains(replay.errors, " is cut ")) {
+            break;
+        }
+        usleep(50000);
+    }
+    EXPECT_TRUE(Contains(replay.errors, "wisp-view: 3 traces received, 0 lost, 0 malformed\n"))
+        << replay.errors;
+    ProcessResult result = viewer.Stop(SIGINT);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(Contains(result.errors, "wisp-view: the flight recorder wrote 3 frames"))
+        << result.errors;
+    unlink(path.c_str());
 }
 
 }  // namespace

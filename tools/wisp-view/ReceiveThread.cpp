@@ -20,6 +20,9 @@ constexpr size_t kBatchBytes = 1 << 20;
 // all. One batch may always wait, whatever its size, so a message larger than this still
 // passes.
 constexpr size_t kMaxReadyBytes = 64 << 20;
+// What a batch costs beside its bytes (the batch itself, its place in the queue, the
+// allocator's bookkeeping): a line of the command's output is a batch of its own.
+constexpr size_t kBatchOverhead = 256;
 // Empty batches kept for reuse.
 constexpr size_t kMaxSpareBatches = 8;
 // How long one wait on an empty port lasts before the thread looks whether it is to stop.
@@ -88,7 +91,7 @@ void ReceiveThread::Run() {
 void ReceiveThread::Queue(MessageBatch&& batch, std::unique_lock<std::mutex>& hold) {
     fTaken.wait(hold,
                 [this] { return fReadyBytes < kMaxReadyBytes || fReady.empty() || fStopping; });
-    fReadyBytes += batch.Capacity();
+    fReadyBytes += batch.Capacity() + kBatchOverhead;
     fReady.push_back(std::move(batch));
     fArrived.notify_one();
 }
@@ -124,7 +127,7 @@ bool ReceiveThread::Take(MessageBatch* batch, bigtime_t timeout) {
     }
     *batch = std::move(fReady.front());
     fReady.pop_front();
-    fReadyBytes -= batch->Capacity();
+    fReadyBytes -= batch->Capacity() + kBatchOverhead;
     fTaken.notify_one();
     return true;
 }
