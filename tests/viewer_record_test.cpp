@@ -118,6 +118,32 @@ TEST(ViewerRecordTest, CutRecordingReplaysItsWholeFramesAndSaysWhere) {
     unlink(cutPath.c_str());
 }
 
+TEST(ViewerRecordTest, RecordingOfAKilledViewerReplaysWhatItHadWritten) {
+    std::string path = TempPath("killed.wrec");
+    wisp_test::ViewerProgram viewer(kViewer, {"--record", path});
+    ASSERT_TRUE(viewer.Listening());
+    for (int i = 0; i < 10; i++) {
+        std::string bytes = wisp_test::ForgedTrace(3, 1, 78, 78, i + 1, 1700000000000000 + i,
+                                                   "Killed()", std::to_string(i).c_str());
+        ASSERT_EQ(write_port_etc(viewer.Port(), wisp::kTraceMessageCode, bytes.data(), bytes.size(),
+                                 B_TIMEOUT, 1000000),
+                  B_OK);
+    }
+    // Once the port has run empty the viewer has written what it received (up to five
+    // seconds); then it is killed, with no chance to finish the recording.
+    for (int i = 0; i < 100; i++) {
+        if (Contains(RunViewer({"--replay", path}).errors, " 10 traces received")) break;
+        usleep(50000);
+    }
+    EXPECT_EQ(viewer.Stop(SIGKILL).signal, SIGKILL);
+    ProcessResult replay = RunViewer({"--replay", path, "--json"});
+    EXPECT_EQ(replay.exitCode, 0);
+    EXPECT_TRUE(Contains(replay.errors, "wisp-view: 10 traces received, 0 lost, 0 malformed\n"))
+        << replay.errors;
+    EXPECT_EQ(JsonLines(replay.output).size(), 11u);  // and the summary
+    unlink(path.c_str());
+}
+
 TEST(ViewerRecordTest, RefusesAFileThatIsNoRecording) {
     std::string path = TempPath("not-a-recording");
     std::FILE* file = std::fopen(path.c_str(), "wb");
