@@ -8,7 +8,7 @@
 
 #include "Dispatcher.h"
 #include "Outputs.h"
-#include "sources/RecordingReader.h"
+#include "core/RecordingReader.h"
 
 namespace wisp_view {
 

@@ -23,6 +23,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 namespace wisp_view {
 
 constexpr char kRecordingMagic[8] = {'W', 'I', 'S', 'P', '-', 'R', 'E', 'C'};
@@ -43,6 +45,17 @@ struct RecordingHeader {
     uint16_t hostLength;
 };
 static_assert(sizeof(RecordingHeader) == 40);
+
+// The header's facts: the namespace and host, and when the viewer started.
+struct RecordingOrigin {
+    std::string nameSpace;
+    std::string host;
+    int64_t startRealTime = 0;
+    int64_t startMonotonic = 0;
+
+    // The namespace of WISP_NAMESPACE, this host, now (in sinks/RecordWriter.cpp).
+    static RecordingOrigin Now();
+};
 
 struct FrameHeader {
     uint32_t marker;

@@ -8,19 +8,9 @@
 
 #include "OutputFile.h"
 #include "TraceSink.h"
+#include "core/RecordingFormat.h"
 
 namespace wisp_view {
-
-// The header's facts: the namespace and host, and when the viewer started.
-struct RecordingOrigin {
-    std::string nameSpace;
-    std::string host;
-    int64_t startRealTime = 0;
-    int64_t startMonotonic = 0;
-
-    // The namespace of WISP_NAMESPACE, this host, now.
-    static RecordingOrigin Now();
-};
 
 // Appends the header of a recording to out.
 void AppendRecordingHeader(std::string& out, const RecordingOrigin& origin);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Frame.h"
-#include "sinks/RecordWriter.h"
+#include "core/RecordingFormat.h"
 
 namespace wisp_view {
 
@@ -24,6 +24,9 @@ public:
     // Opens the file and reads its header; false with an error text when it cannot be read or
     // is not a recording.
     bool Open(const std::string& path, std::string* error);
+    // The same for an open stream, which the reader then owns; name is the file's name in
+    // the error texts.
+    bool Open(FILE* stream, const std::string& name, std::string* error);
     const RecordingOrigin& Origin() const { return fOrigin; }
 
     // The next frame, valid until the next call; false at the end of the file or where it is

@@ -1,5 +1,5 @@
 // The recording reader.
-#include "sources/RecordingReader.h"
+#include "core/RecordingReader.h"
 
 #include <errno.h>
 #include <string.h>
@@ -17,11 +17,16 @@ bool RecordingReader::ReadExactly(void* data, size_t size) {
 }
 
 bool RecordingReader::Open(const std::string& path, std::string* error) {
-    fFile = fopen(path.c_str(), "rbe");
-    if (fFile == nullptr) {
+    FILE* stream = fopen(path.c_str(), "rbe");
+    if (stream == nullptr) {
         *error = "cannot read '" + path + "': " + strerror(errno);
         return false;
     }
+    return Open(stream, path, error);
+}
+
+bool RecordingReader::Open(FILE* stream, const std::string& path, std::string* error) {
+    fFile = stream;
     RecordingHeader header;
     size_t got = fread(&header, 1, sizeof(header), fFile);
     if (got < sizeof(header.magic) || memcmp(header.magic, kRecordingMagic, 8) != 0) {
