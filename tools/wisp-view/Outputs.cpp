@@ -4,9 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "ChromeTraceWriter.h"
-#include "JsonWriter.h"
-#include "TextWriter.h"
+#include "sinks/ChromeTraceWriter.h"
+#include "sinks/JsonWriter.h"
+#include "sinks/TextWriter.h"
 
 namespace wisp_view {
 

@@ -27,12 +27,12 @@
 #include "Dispatcher.h"
 #include "ErrorText.h"
 #include "Outputs.h"
-#include "ReceiveThread.h"
 #include "Replay.h"
 #include "Session.h"
 #include "Signals.h"
 #include "sinks/FlightRecorder.h"
 #include "sources/CommandOutput.h"
+#include "sources/ReceiveThread.h"
 
 namespace wisp_view {
 

@@ -1,5 +1,5 @@
 // JSON Lines output.
-#include "JsonWriter.h"
+#include "sinks/JsonWriter.h"
 
 #include "Summary.h"
 #include "core/Elapsed.h"

@@ -1,5 +1,5 @@
 // Trace Event output.
-#include "ChromeTraceWriter.h"
+#include "sinks/ChromeTraceWriter.h"
 
 #include <stdio.h>
 

@@ -1,6 +1,6 @@
 // Text blocks. The texts come from other processes: control bytes are shown as \xNN, so that
 // no trace can move the cursor or change the colours of the terminal.
-#include "TextWriter.h"
+#include "sinks/TextWriter.h"
 
 #include <stdio.h>
 

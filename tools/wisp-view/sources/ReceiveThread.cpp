@@ -1,5 +1,5 @@
 // Reading the port on a thread of its own.
-#include "ReceiveThread.h"
+#include "sources/ReceiveThread.h"
 
 #include <signal.h>
 
