@@ -6,10 +6,10 @@ namespace wisp_view {
 void MessageBatch::Add(const Frame& frame) {
     Header header{static_cast<uint16_t>(frame.kind), static_cast<uint16_t>(frame.cut ? 1 : 0),
                   frame.code, frame.time, frame.size};
-    size_t at = fBytes.size();
-    fBytes.resize(at + sizeof(header) + frame.size);
-    memcpy(fBytes.data() + at, &header, sizeof(header));
-    if (frame.size > 0) memcpy(fBytes.data() + at + sizeof(header), frame.data, frame.size);
+    // Appended by insert, which copies straight in: resize would zero the bytes first.
+    const char* head = reinterpret_cast<const char*>(&header);
+    fBytes.insert(fBytes.end(), head, head + sizeof(header));
+    if (frame.size > 0) fBytes.insert(fBytes.end(), frame.data, frame.data + frame.size);
     fCount++;
 }
 

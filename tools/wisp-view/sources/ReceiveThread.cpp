@@ -27,6 +27,8 @@ constexpr size_t kBatchOverhead = 256;
 constexpr size_t kMaxSpareBatches = 8;
 // How long one wait on an empty port lasts before the thread looks whether it is to stop.
 constexpr bigtime_t kReadWait = 100000;
+// Messages of a burst that share one time stamp.
+constexpr uint32_t kStampEvery = 32;
 // A spent batch is kept for reuse unless a large message has made it this big.
 constexpr size_t kMaxSpareCapacity = 4 * kBatchBytes;
 
@@ -54,13 +56,11 @@ void ReceiveThread::Start() {
 void ReceiveThread::Run() {
     std::unique_ptr<char[]> buffer(new char[kReadBufferSize]);
     status_t error = B_OK;
-    for (;;) {
-        bigtime_t drainQuiet;
-        {
-            std::lock_guard<std::mutex> hold(fLock);
-            if (fStopping) break;
-            drainQuiet = fDrainQuiet;
-        }
+    bigtime_t stamp = 0;
+    uint32_t sinceStamp = 0;
+    // The flags are atomics, so that a message costs no lock here.
+    while (!fStopping.load(std::memory_order_acquire)) {
+        bigtime_t drainQuiet = fDrainQuiet.load(std::memory_order_acquire);
         // While a batch is being filled, look without waiting, so that it goes out as soon
         // as the port is empty.
         bigtime_t wait = !fFilling.Empty() ? 0 : drainQuiet > 0 ? drainQuiet : kReadWait;
@@ -68,9 +68,15 @@ void ReceiveThread::Run() {
         ssize_t size =
             read_port_etc(fPort, &code, buffer.get(), kReadBufferSize, B_RELATIVE_TIMEOUT, wait);
         if (size >= 0) {
+            // A burst is stamped every kStampEvery messages: the times serve the loss
+            // bookkeeping and replays, which look at tens of milliseconds.
+            if (wait != 0 || ++sinceStamp >= kStampEvery) {
+                stamp = real_time_clock_usecs();
+                sinceStamp = 0;
+            }
             fFilling.Add(Frame{FrameKind::kPortMessage,
-                               static_cast<size_t>(size) == kReadBufferSize, code,
-                               real_time_clock_usecs(), buffer.get(), static_cast<size_t>(size)});
+                               static_cast<size_t>(size) == kReadBufferSize, code, stamp,
+                               buffer.get(), static_cast<size_t>(size)});
             if (fFilling.Bytes() >= kBatchBytes) HandOver();
             continue;
         }
@@ -83,7 +89,7 @@ void ReceiveThread::Run() {
     if (!fFilling.Empty()) HandOver();
     std::lock_guard<std::mutex> hold(fLock);
     // A deleted port is how the viewer ends the thread; anything else is a failure.
-    if (!fStopping) fError = error;
+    if (!fStopping.load()) fError = error;
     fEnded = true;
     fArrived.notify_all();
 }
@@ -133,8 +139,7 @@ bool ReceiveThread::Take(MessageBatch* batch, bigtime_t timeout) {
 }
 
 void ReceiveThread::RequestDrain(bigtime_t quietTime) {
-    std::lock_guard<std::mutex> hold(fLock);
-    fDrainQuiet = quietTime > 0 ? quietTime : 1;
+    fDrainQuiet.store(quietTime > 0 ? quietTime : 1, std::memory_order_release);
 }
 
 bool ReceiveThread::Finished() const {
@@ -149,8 +154,8 @@ bool ReceiveThread::Failed(status_t* error) const {
 }
 
 void ReceiveThread::Stop() {
-    std::lock_guard<std::mutex> hold(fLock);
-    fStopping = true;
+    std::lock_guard<std::mutex> hold(fLock);  // so that a wait for room cannot miss it
+    fStopping.store(true, std::memory_order_release);
     fTaken.notify_all();
 }
 

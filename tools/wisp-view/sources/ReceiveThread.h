@@ -8,6 +8,7 @@
 
 #include <OS.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -66,8 +67,8 @@ private:
     std::deque<MessageBatch> fReady;
     size_t fReadyBytes = 0;           // the capacity of the batches in fReady
     std::deque<MessageBatch> fSpare;  // empty batches that keep their storage
-    bool fStopping = false;
-    bigtime_t fDrainQuiet = 0;  // 0 until a drain is asked for
+    std::atomic<bool> fStopping{false};
+    std::atomic<bigtime_t> fDrainQuiet{0};  // 0 until a drain is asked for
     bool fEnded = false;
     status_t fError = B_OK;
 };
