@@ -89,6 +89,20 @@ TEST(ViewerRecordTest, ReplayedJsonIsTheLiveJsonLineForLine) {
     EXPECT_TRUE(Contains(replay.errors, summary)) << replay.errors;
 }
 
+TEST(ViewerRecordTest, ReplayedTextIsTheLiveText) {
+    std::string recording = TempPath("text.wrec");
+    std::string live = TempPath("text-live.txt");
+    ProcessResult result = RunViewer(
+        {"--record", recording, "--no-color", "--name", "3=compute", "-o", live, "--", kDemo});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    ProcessResult replay = RunViewer({"--replay", recording, "--no-color", "--name", "3=compute"});
+    EXPECT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_SAME_TEXT(ReadWholeFile(live), replay.output);
+    EXPECT_TRUE(Contains(replay.output, "  category 3 (compute)  ")) << replay.output;
+    unlink(recording.c_str());
+    unlink(live.c_str());
+}
+
 TEST(ViewerRecordTest, CutRecordingReplaysItsWholeFramesAndSaysWhere) {
     RecordedDemo demo;
     ASSERT_EQ(demo.result.exitCode, 0) << demo.result.errors;
