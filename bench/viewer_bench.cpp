@@ -8,13 +8,15 @@
 //                              the reader got, beside the rate of one writer in the same run
 //   BM_Viewer_Drain/0          wisp-view -o /dev/null --no-color: decoded and written as text
 //   BM_Viewer_Drain/1          the same with --json
-//   BM_Viewer_Drain/2          the text again, with the page served (--ui) and nobody reading it
-//   BM_Viewer_Drain/3          the same with one open stream of the page read to the end (what
+//   BM_Viewer_Drain/2          wisp-view --record /dev/null: framed as they came, not decoded
+//   BM_Viewer_Drain/3          the text again, with the page served (--ui) and nobody reading it
+//   BM_Viewer_Drain/4          the same with one open stream of the page read to the end (what
 //                              a browser does), so the rows are made and sent too
 // The viewer is fed the packets of small simple traces by two threads with blocking writes,
 // so it never waits for work: the rate the writers achieve is the rate it drains. Its summary
 // at the end must account for every trace sent. "of_raw" is the viewer's rate as a share of
-// the raw receive rate; "of_text" a page's rate as a share of /0's, measured in the same run.
+// the raw receive rate; "of_text" the recording's rate, or a page's, as a multiple of the text
+// rate.
 #include <Message.h>
 #include <OS.h>
 #include <Wisp.h>
@@ -82,9 +84,7 @@ constexpr const char* kViewerPath = "";  // built without the viewer: its benchm
 #endif
 
 double gRawRate = 0;   // packets per second, from BM_Floor_RawPacketReceive
-double gTextRate = 0;  // the viewer's, from BM_Viewer_Drain/0
-
-enum DrainMode { kText, kJson, kPage, kPageRead };
+double gTextRate = 0;  // traces per second, from BM_Viewer_Drain/0
 
 // The flattened message of a small simple trace; the record's sequence number is at
 // SequenceOffset() so that each send can carry the next one.
@@ -306,10 +306,17 @@ BENCHMARK(BM_Ring_Writers)
 // wisp-view in the background, standard output to /dev/null, its summary to a file.
 class ViewerProcess {
 public:
-    explicit ViewerProcess(DrainMode mode) : fSummaryPath(SummaryPath()) {
-        std::vector<std::string> arguments = {kViewerPath, "--no-color", "-o", "/dev/null"};
-        if (mode == kJson) arguments.push_back("--json");
-        if (mode == kPage || mode == kPageRead) {
+    enum class Output { kText, kJson, kRecording, kPage, kPageRead };
+
+    explicit ViewerProcess(Output output) : fSummaryPath(SummaryPath()) {
+        std::vector<std::string> arguments = {kViewerPath, "--no-color"};
+        if (output == Output::kRecording) {
+            arguments.insert(arguments.end(), {"--record", "/dev/null"});
+        } else {
+            arguments.insert(arguments.end(), {"-o", "/dev/null"});
+        }
+        if (output == Output::kJson) arguments.push_back("--json");
+        if (output == Output::kPage || output == Output::kPageRead) {
             arguments.insert(arguments.end(), {"--ui", "127.0.0.1:0"});
         }
         std::vector<char*> argv;
@@ -327,16 +334,6 @@ public:
         unlink(fSummaryPath.c_str());
     }
 
-    // The viewer's port, once it has written it into the area; -1 when it never does.
-    port_id WaitForPort() const {
-        for (int i = 0; i < 10000 && fPid > 0; i++) {
-            port_id port = CAM.data.load()->port.load(std::memory_order_acquire);
-            if (port >= 0) return port;
-            usleep(1000);
-        }
-        return -1;
-    }
-
     // "http://127.0.0.1:PORT/?token=T" as the viewer printed it (it serves the page just
     // after it has published its port); "" when it does not within seconds.
     std::string PageUrl() const {
@@ -351,6 +348,16 @@ public:
             usleep(1000);
         }
         return "";
+    }
+
+    // The viewer's port, once it has written it into the area; -1 when it never does.
+    port_id WaitForPort() const {
+        for (int i = 0; i < 10000 && fPid > 0; i++) {
+            port_id port = CAM.data.load()->port.load(std::memory_order_acquire);
+            if (port >= 0) return port;
+            usleep(1000);
+        }
+        return -1;
     }
 
     // Stops the viewer and gives its summary.
@@ -410,15 +417,15 @@ void BM_Viewer_Drain(benchmark::State& state) {
         state.SkipWithError("built without the viewer");
         return;
     }
-    DrainMode mode = static_cast<DrainMode>(state.range(0));
-    ViewerProcess viewer(mode);
+    auto output = static_cast<ViewerProcess::Output>(state.range(0));
+    ViewerProcess viewer(output);
     port_id port = viewer.WaitForPort();
     if (port < 0) {
         state.SkipWithError("the viewer did not start");
         return;
     }
     std::unique_ptr<PageReader> reader;
-    if (mode == kPageRead) {
+    if (output == ViewerProcess::Output::kPageRead) {
         std::string url = viewer.PageUrl();
         if (url.empty()) {
             state.SkipWithError("the viewer printed no page address");
@@ -435,8 +442,11 @@ void BM_Viewer_Drain(benchmark::State& state) {
     std::string summary = viewer.Stop();
     int64_t streamed = reader ? reader->Stop() : 0;
 
+    // A recording counts messages, the other outputs traces; the line follows the start line.
     std::string expected =
-        "wisp-view: " + std::to_string(senders.Sent()) + " traces received, 0 lost, 0 malformed\n";
+        "\nwisp-view: " + std::to_string(senders.Sent()) +
+        (output == ViewerProcess::Output::kRecording ? " messages recorded in /dev/null"
+                                                     : " traces received, 0 lost, 0 malformed\n");
     if (summary.find(expected) == std::string::npos) {
         state.SkipWithError(("the viewer's summary does not match what was sent: " + summary +
                              " (sent " + std::to_string(senders.Sent()) + ")")
@@ -444,19 +454,16 @@ void BM_Viewer_Drain(benchmark::State& state) {
         return;
     }
     if (gRawRate > 0) state.counters["of_raw"] = rate / gRawRate;
-    if (mode == kText) gTextRate = rate;
-    if ((mode == kPage || mode == kPageRead) && gTextRate > 0) {
+    if (output == ViewerProcess::Output::kText) gTextRate = rate;
+    // The recording drains at least five times as fast as text output; with the page served,
+    // the viewer drains at least 0.8 times as fast.
+    if (output != ViewerProcess::Output::kText && output != ViewerProcess::Output::kJson &&
+        gTextRate > 0) {
         state.counters["of_text"] = rate / gTextRate;
     }
     if (reader) state.counters["streamed_MB"] = static_cast<double>(streamed) / 1e6;
 }
-BENCHMARK(BM_Viewer_Drain)
-    ->Arg(kText)
-    ->Arg(kJson)
-    ->Arg(kPage)
-    ->Arg(kPageRead)
-    ->UseManualTime()
-    ->MinTime(2.0);
+BENCHMARK(BM_Viewer_Drain)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->UseManualTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -6,6 +6,7 @@ Run by CTest, or by hand after a build: tests/browser/page_test.py [-v]. Exits 7
 when no browser is installed, except in CI (CI set), where that is a failure.
 """
 import http.client
+import json
 import os
 import signal
 import subprocess
@@ -160,6 +161,11 @@ class PageTest(unittest.TestCase):
         trace = dumps[len(dumps) // 2]
         self.set_filters(category=trace['category'], event=trace['event'],
                          text=trace['description'])
+        text = trace['description'].lower()
+        self.wait_shown(sum(1 for t in self.expected
+                            if t['category'] == trace['category'] and t['event'] == trace['event']
+                            and any(text in t[f].lower()
+                                    for f in ('file', 'method', 'description', 'details'))))
         row = wait_until(lambda: self.driver.find_elements(
             'css selector', '#rows .row[data-sequence="%d"]:not([hidden])' % trace['sequence']),
             what='the row of trace %d' % trace['sequence'])[0]
@@ -213,8 +219,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         wait_until(lambda: self.browser.counts()['received'] == before + 1, what='the trace')
         self.set_filters(category=6)
-        rows = wait_until(lambda: self.driver.execute_script(VISIBLE_ROWS), what='its row')
-        self.assertEqual(rows[0]['cells'][DESCRIPTION], MARKUP)
+
+        def newest_description():
+            rows = self.driver.execute_script(VISIBLE_ROWS)
+            return rows[0]['cells'][DESCRIPTION] if rows else None
+        # The characters themselves, once the filter has been applied.
+        wait_until(lambda: newest_description() == MARKUP, what='the row, as text')
         self.driver.find_element('css selector', '#rows .row').click()
         self.assertEqual(self.driver.execute_script(DETAIL_FIELDS)['description'], MARKUP)
         self.assertEqual(self.driver.execute_script(
@@ -302,6 +312,52 @@ class PageKeepTest(unittest.TestCase):
             browser.close()
             viewer.stop()
             namespace.close()
+
+
+class PageReplayTest(unittest.TestCase):
+    """--replay FILE --ui: a recording in the same page, without switches."""
+
+    def test_a_recording_of_the_demo_replays_in_the_page(self):
+        namespace = wisp_page.Namespace('page-replay')
+        directory = tempfile.TemporaryDirectory()
+        recording = os.path.join(directory.name, 'demo.wrec')
+        browser = None
+        viewer = None
+        try:
+            result = namespace.run(wisp_page.VIEWER, '--record', recording, '--', 'sh', '-c',
+                                   'exec "$0" >/dev/null', wisp_page.DEMO)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            replayed = namespace.run(wisp_page.VIEWER, '--replay', recording, '--json')
+            traces = [t for t in map(json.loads, replayed.stdout.splitlines())
+                      if t.get('kind') == 'trace']
+            self.assertGreater(len(traces), 0)
+            viewer = wisp_page.Viewer(namespace, '--replay', recording, '--ui', '127.0.0.1:0',
+                                      '-o', '/dev/null')
+            browser = wisp_page.Browser()
+            browser.driver.get(viewer.url)
+            wait_until(lambda: browser.driver.execute_script(
+                'return window.wispView && window.wispView.counts().received') == len(traces),
+                what='the %d traces of the recording' % len(traces))
+            scopes = sum(1 for t in traces if t['event'] == 64)
+            wait_until(lambda: browser.timeline_bars() == scopes, what='%d bars' % scopes)
+            rows = browser.driver.execute_script(VISIBLE_ROWS)
+            self.assertEqual(rows[0]['sequence'], str(traces[-1]['sequence']))
+            self.assertEqual(rows[0]['cells'][DESCRIPTION], traces[-1]['description'])
+            # No switches: they are hidden, and a change is refused.
+            self.assertFalse(browser.driver.find_element('id', 'masks').is_displayed())
+            connection = http.client.HTTPConnection(viewer.authority, timeout=10)
+            connection.request('POST', '/masks?token=' + viewer.token, body='category=1&mask=0',
+                               headers={'Origin': viewer.base,
+                                        'Content-Type': 'application/x-www-form-urlencoded'})
+            self.assertEqual(connection.getresponse().status, 409)
+            connection.close()
+        finally:
+            if browser:
+                browser.close()
+            if viewer:
+                self.assertIn('the page stays up', viewer.stop())
+            namespace.close()
+            directory.cleanup()
 
 
 class ViewerUiOptionTest(unittest.TestCase):

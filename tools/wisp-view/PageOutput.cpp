@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "ErrorText.h"
+#include "Signals.h"
 
 namespace wisp_view {
 
@@ -48,6 +49,25 @@ bool PageOutput::Start(const PageSettings& settings, port_id port, std::string* 
     if (!fServer->Start(settings, error)) return false;
     fprintf(stderr, "wisp-view: UI at %s\n", fServer->Url().c_str());
     return true;
+}
+
+void PageOutput::ServeUntilStopped() {
+    while (TakeStopSignal() == 0) snooze(100000);  // a signal cuts the wait short
+}
+
+std::unique_ptr<PageOutput> StartPage(const ViewerOptions& options, port_id port,
+                                      std::string* error) {
+    auto page = std::make_unique<PageOutput>(options.uiKeep);
+    PageSettings settings;
+    settings.host = options.uiHost;
+    settings.port = options.uiPort;
+    settings.keepRows = options.uiKeep;
+    settings.replay = port < 0;
+    for (size_t c = 0; c < settings.categoryNames.size(); c++) {
+        settings.categoryNames[c] = options.names.Name(static_cast<int>(c));
+    }
+    if (!page->Start(settings, port, error)) return nullptr;
+    return page;
 }
 
 void PageOutput::Stop() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ControlAreaMasks.h"
+#include "Options.h"
 #include "sinks/PageSink.h"
 #include "ui/PageFeed.h"
 #include "ui/PageServer.h"
@@ -28,12 +29,20 @@ public:
 
     TraceSink* Sink() { return &fSink; }
 
+    // After a replay, or a command, has ended: keeps the page up until Ctrl-C (or SIGTERM).
+    static void ServeUntilStopped();
+
 private:
     PageFeed fFeed;
     PageSink fSink;
     ControlAreaMasks fMasks;
     std::unique_ptr<PageServer> fServer;
 };
+
+// The page as --ui, --ui-keep and the category names ask for it, serving; port as above. NULL
+// with an error text when it cannot be served.
+std::unique_ptr<PageOutput> StartPage(const ViewerOptions& options, port_id port,
+                                      std::string* error);
 
 }  // namespace wisp_view
 
