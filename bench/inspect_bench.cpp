@@ -106,12 +106,12 @@ void BM_Inspect_BMessage(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_Inspect_BMessage)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Inspect_BMessage)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_Floor_SnprintfLines(benchmark::State& state) {
     SnprintfLines(state, Dump(MessageOf(static_cast<int>(state.range(0)))));
 }
-BENCHMARK(BM_Floor_SnprintfLines)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Floor_SnprintfLines)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_Inspect_BWindow(benchmark::State& state) {
     BWindow* window = WindowOf(static_cast<int>(state.range(0)));

@@ -2,9 +2,8 @@
 #ifndef _STRING_H_PLATFORM
 #define _STRING_H_PLATFORM
 
-#include <string.h>
-
 #include <SupportDefs.h>
+#include <string.h>
 
 class BString {
 public:
@@ -27,7 +26,10 @@ public:
 
     BString& SetTo(const char* text);
     BString& SetTo(const char* text, int32 maxLength);
-    BString& Append(const char* text);
+    // Inline, so that the length of a literal is known where it is appended.
+    BString& Append(const char* text) {
+        return text != nullptr ? Append(text, static_cast<int32>(strlen(text))) : *this;
+    }
     BString& Append(const char* text, int32 length);
     BString& Append(const BString& other);
     BString& Append(char c, int32 count);
@@ -80,7 +82,9 @@ public:
 
 private:
     bool Reserve(int32 capacity);
-    BString& AppendFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    template <typename Integer>
+    BString& AppendInteger(Integer value);
+    BString& AppendFixed(double value);
 
     char* fData;
     int32 fLength;

@@ -163,7 +163,7 @@ struct BMessage::Data {
         bool fixedSize;
         uint32 nameOffset;  // into bytes, zero-terminated there
         uint32 nameLength;
-        uint64 nameKey;  // wisp_app::NameKey of the name
+        uint64 nameKey;    // wisp_app::NameKey of the name
         uint32 firstItem;  // into items
         uint32 itemCount;
     };
@@ -187,7 +187,18 @@ struct BMessage::Data {
     static Data* Make();
     static void Recycle(Data* data);
 
-    Field* Find(const char* name) { return Find(name, wisp_app::NameLength(name)); }
+    Field* Find(const char* name) {
+        if (Field* own = FindOwnName(name)) return own;
+        return Find(name, wisp_app::NameLength(name));
+    }
+    // A name that GetInfo handed out points at a field's own name in the store: such a field is
+    // found by its offset alone, with no hash and no comparison of text (see Message.cpp).
+    // NULL for any other pointer, which is then looked up by its text.
+    Field* FindOwnName(const char* name) {
+        return fields.size() > kFieldsWithoutIndex ? FindByNameOffset(name) : nullptr;
+    }
+    // Remembers, for this thread, the field that GetInfo has just handed out.
+    void NoteHandedOut(size_t field) const;
     Field* Find(const char* name, size_t length) {
         if (fields.size() > kFieldsWithoutIndex) return FindIndexed(name, length);
         uint64 key = wisp_app::NameKey(name, length);
@@ -251,6 +262,7 @@ struct BMessage::Data {
     void RemoveItem(Field& field, uint32 index);
 
 private:
+    Field* FindByNameOffset(const char* name);
     void InsertItem(Field& field, uint32 offset, uint32 size);
     Field* FindIndexed(const char* name, size_t length);
     void IndexLastField();
