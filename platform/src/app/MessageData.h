@@ -144,10 +144,26 @@ inline void CopyBytes(char* to, const char* from, size_t size) {
 }
 
 // The first eight bytes of a name (zeros after a shorter one), so that comparing two names
-// mostly takes one comparison of integers, which the processor predicts well.
+// mostly takes one comparison of integers, which the processor predicts well. Built in a
+// register from loads of the name's own bytes: bytes stored one by one into a key that is then
+// loaded whole would stall the load until the stores retire.
 inline uint64 NameKey(const char* name, size_t length) {
+    if (length >= 8) {
+        uint64 key;
+        memcpy(&key, name, 8);
+        return key;
+    }
+    if (length >= 4) {
+        // Two loads that overlap in the middle: the shared bytes are the same in both.
+        uint32 low, high;
+        memcpy(&low, name, 4);
+        memcpy(&high, name + length - 4, 4);
+        return static_cast<uint64>(low) | (static_cast<uint64>(high) << (8 * (length - 4)));
+    }
     uint64 key = 0;
-    CopyBytes(reinterpret_cast<char*>(&key), name, length < 8 ? length : 8);
+    for (size_t i = 0; i < length; i++) {
+        key |= static_cast<uint64>(static_cast<uint8>(name[i])) << (8 * i);
+    }
     return key;
 }
 
