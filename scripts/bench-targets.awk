@@ -1,30 +1,19 @@
 # The table of targets of scripts/bench: reads bench/support/targets.tsv (tab-separated rows,
-# see its head) and, for each run, the CSV files the benchmark programs wrote into
-# LOGS/runN/PROGRAM.csv; prints each figure beside its floor or peer with the ratio, the target
+# see its head) and, for each run, the JSON files the benchmark programs wrote into
+# LOGS/runN/PROGRAM.json; prints each figure beside its floor or peer with the ratio, the target
 # and whether the median of the runs meets it. Variables: logs, runs.
 
-# Splits one CSV line into out[1..n]; quoted fields may hold commas and doubled quotes.
-function csvsplit(line, out,    n, i, c, field, quoted) {
-    n = 0
-    field = ""
-    quoted = 0
-    for (i = 1; i <= length(line); i++) {
-        c = substr(line, i, 1)
-        if (quoted) {
-            if (c == "\"" && substr(line, i + 1, 1) == "\"") { field = field "\""; i++ }
-            else if (c == "\"") quoted = 0
-            else field = field c
-        } else if (c == "\"") {
-            quoted = 1
-        } else if (c == ",") {
-            out[++n] = field
-            field = ""
-        } else {
-            field = field c
-        }
+# The text of a JSON member on its own line, as the benchmark programs write them:
+#   "name": "BM_X/10_median",   "real_time": 1.5e+03,   "error_occurred": true,
+function member(line,    text) {
+    text = line
+    sub(/^[^:]*:[ ]*/, "", text)
+    sub(/,[ ]*$/, "", text)
+    if (text ~ /^".*"$/) {
+        text = substr(text, 2, length(text) - 2)
+        gsub(/\\"/, "\"", text)
     }
-    out[++n] = field
-    return n
+    return text
 }
 
 function nanoseconds(value, unit) {
@@ -34,32 +23,37 @@ function nanoseconds(value, unit) {
     return value
 }
 
-# Reads a program's CSV of one run once: timeOf, rateOf and errorOf by run, program, name.
-function load(run, program,    file, line, n, i, header, names, f, key, name) {
+# Reads a program's JSON output of one run once, one member a line: timeOf, rateOf and errorOf
+# by run, program and benchmark name.
+function load(run, program,    file, line, key, name, time, unit, rate, error, inRun) {
     key = run SUBSEP program
     if (key in loaded) return
     loaded[key] = 1
-    file = logs "/run" run "/" program ".csv"
-    header = 0
+    file = logs "/run" run "/" program ".json"
+    inRun = 0
     while ((getline line < file) > 0) {
-        if (!header) {
-            if (line ~ /^name,/) {
-                n = csvsplit(line, names)
-                for (i = 1; i <= n; i++) column[names[i]] = i
-                header = 1
-            }
+        if (line ~ /^ *"name": /) {
+            name = member(line); time = ""; unit = "ns"; rate = ""; error = ""; inRun = 1
+        } else if (!inRun) {
             continue
+        } else if (line ~ /^ *"real_time": /) {
+            time = member(line) + 0
+        } else if (line ~ /^ *"time_unit": /) {
+            unit = member(line)
+        } else if (line ~ /^ *"items_per_second": /) {
+            rate = member(line) + 0
+        } else if (line ~ /^ *"error_message": /) {
+            error = member(line)
+        } else if (line ~ /^ *"error_occurred": true/) {
+            if (error == "") error = "failed"
+        } else if (line ~ /^ *}/) {
+            key = run SUBSEP program SUBSEP name
+            seen[key] = 1
+            if (error != "") errorOf[key] = error
+            if (time != "") timeOf[key] = nanoseconds(time, unit)
+            if (rate != "") rateOf[key] = rate
+            inRun = 0
         }
-        csvsplit(line, f)
-        name = f[column["name"]]
-        key = run SUBSEP program SUBSEP name
-        seen[key] = 1
-        if (f[column["error_occurred"]] == "true") {
-            errorOf[key] = f[column["error_message"]]
-            continue
-        }
-        timeOf[key] = nanoseconds(f[column["real_time"]] + 0, f[column["time_unit"]])
-        if (f[column["items_per_second"]] != "") rateOf[key] = f[column["items_per_second"]] + 0
     }
     close(file)
 }

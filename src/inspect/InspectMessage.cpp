@@ -40,7 +40,7 @@ constexpr int64 kLargestReservation = 64 << 20;
 // of hundreds of characters) is cut short but still ends its line, as snprintf there would.
 wisp::LineWriter LineBuffer() { return wisp::LineWriter(buf, sizeof(buf)); }
 
-// The blanks that bring a name to sl characters, empty for longer names.
+// How many blanks of spaces bring a name to sl characters: none for longer names.
 size_t NameFillLength(const char* name) {
     return static_cast<size_t>(sl) - strnlen(name, static_cast<size_t>(sl));
 }
@@ -280,7 +280,7 @@ void BeginField(MessageDump& dump, const char* name, type_code type, long count)
         .Text(" (")
         .Text(name)
         .Text("),")
-        .Fill(' ', NameFillLength(name))
+        .Text(spaces, NameFillLength(name))
         .Text(" ");
     dump.columnLength = column.Length();
     dump.column[dump.columnLength] = '\0';
@@ -448,7 +448,7 @@ void Inspect_BMessage(BString& out, const BMessage* message, long indent, const 
         .Text(" (")
         .Text(name)
         .Text("),")
-        .Fill(' ', NameFillLength(name))
+        .Text(spaces, NameFillLength(name))
         .Text(" ");
     Position(line, index, count)
         .Text(", what=")

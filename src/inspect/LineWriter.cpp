@@ -53,8 +53,12 @@ bool QuickFixedText(char* to, double value, int precision, size_t* length) {
             if (rest > half || (rest == half && (scaled & 1) != 0)) scaled++;
         }
     }
-    const uint64_t whole = static_cast<uint64_t>(scaled / scale);
-    uint64_t decimals = static_cast<uint64_t>(scaled % scale);
+    // Most values fit 64 bits once scaled: their division is one instruction, not a call.
+    const bool narrow = (scaled >> 64) == 0;
+    const uint64_t whole =
+        narrow ? static_cast<uint64_t>(scaled) / scale : static_cast<uint64_t>(scaled / scale);
+    uint64_t decimals =
+        narrow ? static_cast<uint64_t>(scaled) % scale : static_cast<uint64_t>(scaled % scale);
 
     char* at = to;
     if (negative) *at++ = '-';

@@ -79,6 +79,10 @@ public:
         return *this;
     }
     LineWriter& Signed(long long value) {
+        if (value >= 0 && value < 10) {  // positions, counts and sizes are mostly one digit
+            const char digit = static_cast<char>('0' + value);
+            return Text(&digit, 1);
+        }
         char digits[kNumberTextSize];
         return Text(digits, SignedText(digits, value));
     }

@@ -87,7 +87,7 @@ BString& BString::SetTo(const char* text, int32 maxLength) {
     return *this = std::move(copy);
 }
 
-BString& BString::Append(const char* text, int32 length) {
+BString& BString::AppendSlowly(const char* text, int32 length) {
     if (text == nullptr || length <= 0) return *this;
     if (text >= fData && text < fData + fLength) {
         BString copy(text, length);
