@@ -94,7 +94,7 @@ function shown(v, measure) {
 }
 
 BEGIN {
-    printf "%-34s %-26s %-14s %-22s %-9s %s\n", "figure", "value (range)", "beside", \
+    printf "%-34s %-40s %-12s %-22s %-9s %s\n", "figure", "value (range)", "beside", \
         "ratio (range)", "target", ""
 }
 
@@ -129,6 +129,6 @@ BEGIN {
     ratioRange = count > 1 ? sprintf(" (%.2f-%.2f)", ratios[1], ratios[count]) : ""
     judged = absolute ? fm : rm
     met = op == "<=" ? judged <= limit : judged >= limit
-    printf "%-34s %-26s %-14s %-22s %-9s %s\n", label, shown(fm, measure) range, shown(bm, measure), \
+    printf "%-34s %-40s %-12s %-22s %-9s %s\n", label, shown(fm, measure) range, shown(bm, measure), \
         sprintf("%.2fx", rm) ratioRange, target (absolute ? "" : "x"), met ? "met" : "MISSED"
 }
