@@ -1,6 +1,10 @@
 // Opening and closing the viewer's session.
 #include "Session.h"
 
+#include <WispNamespace.h>
+#include <WispPorts.h>
+#include <wisp/Protocol.h>
+
 #include "ErrorText.h"
 
 namespace wisp_view {
@@ -10,20 +14,27 @@ namespace {
 // the port from this, so a burst of several applications fits while the viewer catches up.
 constexpr int32 kPortCapacity = 65536;
 constexpr const char* kPortName = "wisp-view";
+
+// What stands in the way of a refused name, as a sentence to add to the error; "" if nothing.
+std::string Refusal() {
+    char text[1024];
+    if (wisp_describe_refusal(wisp::kAreaName, text, sizeof(text)) != B_OK) return "";
+    return std::string("; ") + text;
+}
 }  // namespace
 
 ViewerSession::~ViewerSession() { Close(); }
 
-status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
+status_t ViewerSession::Open(const MaskTable& masks, size_t ringBytes, std::string* error) {
     status_t status = fArea.MapOrCreate();
     if (status != B_OK) {
-        *error = "cannot map the control area: " + StatusText(status);
+        *error = "cannot map the control area: " + StatusText(status) + Refusal();
         return status;
     }
-    fPort = create_port(kPortCapacity, kPortName);
+    fPort = wisp_create_port_sized(kPortCapacity, kPortName, ringBytes);
     if (fPort < 0) {
         status = fPort;
-        *error = "cannot open a port: " + StatusText(status);
+        *error = "cannot open a port: " + StatusText(status) + Refusal();
         return status;
     }
     wisp::ControlBlock* block = fArea.Block();
@@ -33,6 +44,11 @@ status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
     // Release: an application that reads the new port also reads the new masks.
     fPreviousPort = block->port.exchange(fPort, std::memory_order_acq_rel);
     return B_OK;
+}
+
+int32 ViewerSession::PortWord() const {
+    return fArea.Block() != nullptr ? fArea.Block()->port.load(std::memory_order_acquire)
+                                    : wisp::kNoPort;
 }
 
 void ViewerSession::Withdraw() {
