@@ -25,7 +25,8 @@ function nanoseconds(value, unit) {
 
 # Reads a program's JSON output of one run once, one member a line: timeOf, rateOf and errorOf
 # by run, program and benchmark name.
-function load(run, program,    file, line, key, name, time, unit, rate, error, inRun) {
+function load(run, program,    file, line, key, name, time, unit, rate, error, inRun, counter,
+              numbers) {
     key = run SUBSEP program
     if (key in loaded) return
     loaded[key] = 1
@@ -34,6 +35,7 @@ function load(run, program,    file, line, key, name, time, unit, rate, error, i
     while ((getline line < file) > 0) {
         if (line ~ /^ *"name": /) {
             name = member(line); time = ""; unit = "ns"; rate = ""; error = ""; inRun = 1
+            split("", numbers)
         } else if (!inRun) {
             continue
         } else if (line ~ /^ *"real_time": /) {
@@ -42,6 +44,12 @@ function load(run, program,    file, line, key, name, time, unit, rate, error, i
             unit = member(line)
         } else if (line ~ /^ *"items_per_second": /) {
             rate = member(line) + 0
+        } else if (line ~ /^ *"[a-z_]+": [-0-9]/) {
+            # a user counter, or any other number of the run
+            counter = line
+            sub(/^ *"/, "", counter)
+            sub(/".*$/, "", counter)
+            numbers[counter] = member(line) + 0
         } else if (line ~ /^ *"error_message": /) {
             error = member(line)
         } else if (line ~ /^ *"error_occurred": true/) {
@@ -52,6 +60,7 @@ function load(run, program,    file, line, key, name, time, unit, rate, error, i
             if (error != "") errorOf[key] = error
             if (time != "") timeOf[key] = nanoseconds(time, unit)
             if (rate != "") rateOf[key] = rate
+            for (counter in numbers) counterOf[key, counter] = numbers[counter]
             inRun = 0
         }
     }
@@ -72,6 +81,10 @@ function value(run, spec, measure,    program, name, key) {
         if (!(key in rateOf)) { why = name " reports no rate"; return "" }
         return rateOf[key]
     }
+    if (measure != "time") {
+        if (!((key, measure) in counterOf)) { why = name " reports no " measure; return "" }
+        return counterOf[key, measure]
+    }
     return timeOf[key]
 }
 
@@ -89,8 +102,8 @@ function median(a, n) {
 }
 
 function shown(v, measure) {
-    if (measure == "rate") return sprintf("%.2f M/s", v / 1e6)
-    return sprintf("%.1f ns", v)
+    if (measure == "time") return sprintf("%.1f ns", v)
+    return sprintf("%.2f M/s", v / 1e6)  # items, or what a counter counts, per second
 }
 
 BEGIN {
