@@ -1,8 +1,9 @@
 // Rows and counts for the page.
 #include "sinks/PageSink.h"
 
-#include <stdio.h>
 #include <string.h>
+
+#include <charconv>
 
 #include "core/JsonText.h"
 
@@ -34,8 +35,9 @@ const char* TakeText(const char* at, const char** text, uint32_t* length) {
 
 void AppendNumber(std::string& out, int64_t value) {
     char digits[24];
-    int length = snprintf(digits, sizeof(digits), "%lld,", static_cast<long long>(value));
-    out.append(digits, static_cast<size_t>(length));
+    char* end = std::to_chars(digits, digits + sizeof(digits) - 1, value).ptr;
+    *end++ = ',';
+    out.append(digits, static_cast<size_t>(end - digits));
 }
 
 void AppendJsonText(std::string& out, const char* text, uint32_t length, bool last) {
