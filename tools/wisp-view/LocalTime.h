@@ -16,7 +16,7 @@ public:
 private:
     // Traces come many per second: the broken-down time of the last second is kept.
     int64_t fCachedSecond = INT64_MIN;
-    char fCachedText[16] = "";
+    std::string fCachedText;
 };
 
 }  // namespace wisp_view
