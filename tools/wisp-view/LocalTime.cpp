@@ -30,6 +30,11 @@ void AppendPart(std::string& out, int value) {
 }  // namespace
 
 void LocalTimeFormatter::Append(std::string& out, int64_t microseconds) {
+    char text[kMaxLength];
+    out.append(text, static_cast<size_t>(Write(text, microseconds) - text));
+}
+
+char* LocalTimeFormatter::Write(char* out, int64_t microseconds) {
     // Floor division, so that a time before the epoch still gives a microsecond part 0..999999.
     int64_t second = microseconds / 1000000;
     int64_t micros = microseconds % 1000000;
@@ -52,10 +57,12 @@ void LocalTimeFormatter::Append(std::string& out, int64_t microseconds) {
             fCachedText = "??:??:??";
         }
     }
-    char fraction[7] = {'.'};
-    WriteDigits(fraction + 1, static_cast<int>(micros), 6);
-    out += fCachedText;
-    out.append(fraction, sizeof(fraction));
+    // Three parts of at most 11 characters each, two colons, the dot and six digits fit.
+    memcpy(out, fCachedText.data(), fCachedText.size());
+    out += fCachedText.size();
+    *out++ = '.';
+    WriteDigits(out, static_cast<int>(micros), 6);
+    return out + 6;
 }
 
 }  // namespace wisp_view

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <charconv>
+
 #include "core/Elapsed.h"
 #include "sinks/AppendNumber.h"
 
@@ -85,6 +87,30 @@ void AppendIndentedLines(std::string& out, const std::string& text, const char* 
     AppendIndentedLines(out, text.data(), text.size(), indent, color);
 }
 
+// Writes into a buffer that the caller sized for the longest text.
+class HeadingWriter {
+public:
+    explicit HeadingWriter(char* start) : fStart(start), fAt(start) {}
+    template <size_t N>
+    void Put(const char (&text)[N]) {
+        memcpy(fAt, text, N - 1);
+        fAt += N - 1;
+    }
+    void Put(const char* text) {
+        size_t length = strlen(text);
+        memcpy(fAt, text, length);
+        fAt += length;
+    }
+    void Number(int64_t value) { fAt = std::to_chars(fAt, fAt + 24, value).ptr; }
+    char* At() const { return fAt; }
+    void Skip(char* end) { fAt = end; }
+    size_t Size() const { return static_cast<size_t>(fAt - fStart); }
+
+private:
+    char* fStart;
+    char* fAt;
+};
+
 std::string Number(int64_t value) { return std::to_string(value); }
 
 }  // namespace
@@ -98,19 +124,24 @@ void TextWriter::AppendColored(std::string& out, const char* color, const std::s
 void TextWriter::WriteTrace(const Trace& trace) {
     const wisp::FingerPrint& record = trace.record;
     std::string& out = fOutput.Buffer();
-    if (fColor) out += kBold;
-    out += '#';
-    AppendNumber(out, record.sequence);
-    if (fColor) out += kReset;
-    out += "  ";
-    fTime.Append(out, record.time);
-    out += "  team ";
-    AppendNumber(out, record.team);
-    out += "  thread ";
-    AppendNumber(out, record.thread);
+    // The heading up to the category's name is of bounded length: it is put together on the
+    // stack and appended at once (a dozen small appends were a large share of the time).
+    char heading[160];
+    HeadingWriter line(heading);
+    if (fColor) line.Put(kBold);
+    line.Put("#");
+    line.Number(record.sequence);
+    if (fColor) line.Put(kReset);
+    line.Put("  ");
+    line.Skip(fTime.Write(line.At(), record.time));
+    line.Put("  team ");
+    line.Number(record.team);
+    line.Put("  thread ");
+    line.Number(record.thread);
     // The heading "category N (name)": only the user's name can hold bytes to hide.
-    out += "  category ";
-    AppendNumber(out, record.category);
+    line.Put("  category ");
+    line.Number(record.category);
+    out.append(heading, line.Size());
     const std::string& name = fNames.Name(record.category);
     if (!name.empty()) {
         out += " (";
