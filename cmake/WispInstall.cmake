@@ -29,7 +29,9 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/wisp3.pc.in ${PROJECT_BINARY_DIR}/wis
 install(FILES ${PROJECT_BINARY_DIR}/wisp3.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # What a user reads: the manual page of the viewer and the project's documents.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/wisp-view.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(TARGET wisp-view)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/wisp-view.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/reliability.md
               ${PROJECT_SOURCE_DIR}/docs/wire-format.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/wisp3)
