@@ -4,6 +4,7 @@
 #include <OS.h>
 #include <WispNamespace.h>
 #include <WispPorts.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -341,6 +343,213 @@ TEST_F(RingPortTest, RingOfACrashedReaderIsRemoved) {
     EXPECT_NE(stat(path.c_str(), &status), 0);
     EXPECT_EQ(WriteStamp(crashed, 0, 0), B_BAD_PORT_ID);
     delete_port(another);
+}
+
+}  // namespace
+
+namespace {
+
+// The pieces arrive as one message, their bytes in order, through the ring and the socket
+// alike; what is not a valid list of pieces is refused before anything is written.
+TEST(PortPiecesTest, PiecesArriveAsTheirConcatenation) {
+    const std::string large(5000, 'L');
+    const wisp_port_piece pieces[] = {
+        {"head", 4}, {nullptr, 0}, {large.data(), large.size()}, {"", 0}, {"tail", 4}};
+    const std::string expected = "head" + large + "tail";
+    for (bool withRing : {true, false}) {
+        SCOPED_TRACE(withRing ? "ring" : "socket");
+        port_id port =
+            withRing ? create_port(100, "pieces") : wisp_create_socket_port(100, "pieces");
+        ASSERT_GT(port, 0);
+        ASSERT_EQ(Stats(port).has_ring, withRing);
+        EXPECT_EQ(wisp_write_port_pieces(port, 'pcs1', pieces, 5, B_TIMEOUT, 1), B_OK);
+        EXPECT_EQ(wisp_write_port_pieces(port, 'pcs0', nullptr, 0, B_TIMEOUT, 1), B_OK);
+        std::vector<char> buffer(expected.size() + 10);
+        int32 code = 0;
+        ssize_t size =
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, kPatience);
+        ASSERT_EQ(size, static_cast<ssize_t>(expected.size()));
+        EXPECT_EQ(code, 'pcs1');
+        EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(size)), expected);
+        EXPECT_EQ(
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, kPatience),
+            0);
+        EXPECT_EQ(code, 'pcs0');
+
+        wisp_port_piece many[WISP_PORT_MAX_PIECES + 1];
+        for (wisp_port_piece& piece : many) piece = {"x", 1};
+        const wisp_port_piece holes[] = {{"a", 1}, {nullptr, 3}};
+        const wisp_port_piece overflowing[] = {{"a", SIZE_MAX}, {"b", 2}};
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, many, WISP_PORT_MAX_PIECES + 1, B_TIMEOUT, 1),
+                  B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, holes, 2, B_TIMEOUT, 1), B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, overflowing, 2, B_TIMEOUT, 1), B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, nullptr, 1, B_TIMEOUT, 1), B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, many, -1, B_TIMEOUT, 1), B_BAD_VALUE);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, many, WISP_PORT_MAX_PIECES, B_TIMEOUT, 1), B_OK);
+        EXPECT_EQ(
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, kPatience),
+            WISP_PORT_MAX_PIECES);
+        EXPECT_EQ(delete_port(port), B_OK);
+        EXPECT_EQ(wisp_write_port_pieces(port, 1, pieces, 1, B_TIMEOUT, 1), B_BAD_PORT_ID);
+    }
+}
+
+// The ring of a sized port holds about the bytes asked for: its object has that size, and it
+// runs full after about that many bytes of messages.
+TEST(SizedPortTest, RingHoldsAboutTheBytesAskedFor) {
+    struct Case {
+        size_t asked;
+        size_t ringBytes;  // what the ring then holds
+    };
+    const Case cases[] = {
+        {1, size_t{64} << 10},                     // the smallest ring
+        {size_t{1} << 20, size_t{1} << 20},        // a power of two as it is
+        {(size_t{3} << 20) + 1, size_t{4} << 20},  // rounded up
+        {size_t{1} << 40, size_t{256} << 20},      // the largest ring
+        {0, size_t{16} << 20},                     // the size create_port chooses
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.asked);
+        port_id port = wisp_create_port_sized(10, "sized", test.asked);
+        ASSERT_GT(port, 0);
+        ASSERT_TRUE(Stats(port).has_ring);
+        struct stat status;
+        ASSERT_EQ(stat(RingObjectPath(port).c_str(), &status), 0);
+        // The header page, then a control word and a cell of 64 bytes per 64 bytes of ring.
+        EXPECT_EQ(static_cast<size_t>(status.st_size), 4096 + test.ringBytes / 64 * (8 + 64));
+        if (test.ringBytes <= (size_t{4} << 20)) {
+            // 1016 bytes and the message's own 8 make 16 cells.
+            const std::string payload(1016, 's');
+            size_t written = 0;
+            while (write_port_etc(port, 1, payload.data(), payload.size(), B_TIMEOUT, 0) == B_OK) {
+                written++;
+            }
+            EXPECT_EQ(written, test.ringBytes / 1024);
+            EXPECT_EQ(Stats(port).dropped, 1);
+        }
+        EXPECT_EQ(delete_port(port), B_OK);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The drops that writers count under their team, summed over the port's table.
+std::map<team_id, int64> TeamDrops(port_id port) {
+    std::vector<wisp_team_drops> teams(16);
+    int32 count = 0;
+    EXPECT_EQ(
+        wisp_get_port_team_drops(port, teams.data(), static_cast<int32>(teams.size()), &count),
+        B_OK);
+    std::map<team_id, int64> drops;
+    for (int32 i = 0; i < count && i < static_cast<int32>(teams.size()); i++) {
+        drops[teams[i].team] += teams[i].dropped;
+    }
+    return drops;
+}
+
+// Bursts of 4 to 8 threads of one team into a small ring that nobody reads meanwhile, the last
+// messages of each burst dropped too: the team's count is exactly what its calls did not
+// deliver, burst after burst, and what did arrive is the rest.
+TEST(TeamDropsTest, EachTeamCountsExactlyWhatItsCallsDidNotDeliver) {
+    port_id port = wisp_create_port_sized(10, "team drops", 64 << 10);
+    ASSERT_GT(port, 0);
+    WriterCounts* counts = SharedCounts();
+    ASSERT_NE(counts, nullptr);
+    int64 sent = 0;
+    int64 received = 0;
+    for (int burst = 0; burst < 12; burst++) {
+        SCOPED_TRACE("burst " + std::to_string(burst));
+        const int threads = 4 + burst % 5;
+        pid_t team = fork();
+        ASSERT_GE(team, 0);
+        if (team == 0) {
+            std::vector<std::thread> writers;
+            for (int t = 0; t < threads; t++) {
+                writers.emplace_back([port, t, counts] {
+                    for (int i = 0; i < 300; i++) {
+                        if (WriteStamp(port, t, i, 100 + (i % 5) * 50) != B_OK) counts->refused++;
+                    }
+                });
+            }
+            for (std::thread& writer : writers) writer.join();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(team, &status, 0), team);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        sent += threads * 300;
+        received += ReceiveCount(port, 50000);
+        std::map<team_id, int64> drops = TeamDrops(port);
+        EXPECT_GT(drops[team], 0);  // the ring holds far fewer than one burst
+        EXPECT_EQ(drops[team], counts->refused.load());
+        counts->refused = 0;
+        int64 dropped = 0;
+        for (const auto& [who, count] : drops) dropped += count;
+        EXPECT_EQ(received + dropped, sent);
+    }
+    EXPECT_EQ(TeamDrops(port).size(), 12u);
+    EXPECT_EQ(delete_port(port), B_OK);
+}
+
+// Writes from a signal handler that interrupts the thread anywhere, in malloc too, and inside
+// its own writes: once the port is known to the team, a write takes no lock and allocates
+// nothing, so none of them deadlocks, corrupts the heap or a message.
+std::atomic<port_id> gHandlerPort{0};
+std::atomic<int> gHandlerWrites{0};
+std::atomic<int> gHandlerFailures{0};
+
+void WriteFromHandler(int) {
+    int saved = errno;
+    const char text[] = "from the handler";
+    const wisp_port_piece pieces[] = {{"H", 1}, {text, sizeof(text)}};
+    if (wisp_write_port_pieces(gHandlerPort.load(), 'sig!', pieces, 2, B_TIMEOUT, 0) == B_OK) {
+        gHandlerWrites++;
+    } else {
+        gHandlerFailures++;
+    }
+    errno = saved;
+}
+
+TEST(SignalHandlerWriteTest, WritesFromAHandlerThatInterruptsMallocAndWrites) {
+    port_id port = create_port(100, "signals");
+    ASSERT_GT(port, 0);
+    gHandlerPort = port;
+    int result = RunInChild(
+        [port] {
+            if (WriteStamp(port, 0, 0) != B_OK) return 1;  // the team knows the port from now on
+            struct sigaction action = {};
+            action.sa_handler = &WriteFromHandler;
+            sigaction(SIGALRM, &action, nullptr);
+            itimerval every = {{0, 20}, {0, 20}};
+            setitimer(ITIMER_REAL, &every, nullptr);
+            for (int i = 0; i < 200000; i++) {
+                std::vector<std::string> garbage(1 + i % 7, std::string(1 + i % 300, 'g'));
+                if (i % 10 == 0 && WriteStamp(port, 0, i) != B_OK) return 2;
+            }
+            itimerval off = {};
+            setitimer(ITIMER_REAL, &off, nullptr);
+            return gHandlerWrites > 0 ? 0 : 3;
+        },
+        60);
+    EXPECT_EQ(result, 0);
+    std::vector<char> buffer(1 << 16);
+    int handlerMessages = 0;
+    for (;;) {
+        int32 code = 0;
+        ssize_t size =
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, 200000);
+        if (size < 0) break;
+        if (code == 'sig!') {
+            ASSERT_EQ(size, 18);
+            EXPECT_EQ(std::string(buffer.data(), 18), std::string("Hfrom the handler\0", 18));
+            handlerMessages++;
+        }
+    }
+    EXPECT_GT(handlerMessages, 0);
+    EXPECT_EQ(delete_port(port), B_OK);
 }
 
 }  // namespace

@@ -26,8 +26,11 @@ public:
     }
     void CountMalformed() { fMalformed++; }
 
-    // port: the port's own counters, NULL when they could not be read.
-    void Print(FILE* out, const LossTracker& losses, const wisp_port_stats* port = nullptr) const;
+    // port: the port's own counters, NULL when they could not be read. exactLost: the traces
+    // each team's writers counted as not delivered into the port's ring, when the port has one:
+    // a team's lost count is then this (exact, trailing losses included) instead of its gaps.
+    void Print(FILE* out, const LossTracker& losses, const wisp_port_stats* port = nullptr,
+               const std::map<int32_t, uint64_t>* exactLost = nullptr) const;
 
 private:
     uint64_t fTraces = 0;

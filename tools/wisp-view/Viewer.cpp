@@ -16,7 +16,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "ChromeTraceWriter.h"
@@ -48,6 +50,24 @@ struct Outputs {
     std::unique_ptr<TraceSink> mainWriter;
     std::unique_ptr<ChromeTraceWriter> timelineWriter;
 };
+
+// The traces each team's writers did not deliver into the port's ring, as they counted them.
+bool ReadTeamDrops(port_id port, std::map<int32_t, uint64_t>* lost) {
+    std::vector<wisp_team_drops> teams(64);
+    int32 count = 0;
+    for (;;) {
+        if (wisp_get_port_team_drops(port, teams.data(), static_cast<int32>(teams.size()),
+                                     &count) != B_OK) {
+            return false;
+        }
+        if (static_cast<size_t>(count) <= teams.size()) break;
+        teams.resize(static_cast<size_t>(count));
+    }
+    for (int32 i = 0; i < count; i++) {
+        (*lost)[teams[i].team] += static_cast<uint64_t>(teams[i].dropped);
+    }
+    return true;
+}
 
 bool WantsColor(const ViewerOptions& options, const OutputFile& output) {
     const char* noColor = getenv("NO_COLOR");  // the common convention to turn colour off
@@ -163,6 +183,10 @@ int RunViewer(const ViewerOptions& options) {
         PrintError("the control area named port " + std::to_string(session.PreviousPort()) +
                    " (another viewer, or one that did not end cleanly); this viewer takes over");
     }
+    char ringProblem[512];
+    if (wisp_get_port_ring_problem(session.Port(), ringProblem, sizeof(ringProblem)) == B_OK) {
+        PrintError(ringProblem);
+    }
     ReceiveThread thread(session.Port());
     thread.Start();
 
@@ -182,6 +206,9 @@ int RunViewer(const ViewerOptions& options) {
     // The port's counters go with the port: read before it is closed.
     wisp_port_stats portStats = {};
     bool havePortStats = wisp_get_port_stats(session.Port(), &portStats) == B_OK;
+    std::map<int32_t, uint64_t> exactLost;
+    bool haveExactLost =
+        havePortStats && portStats.has_ring && ReadTeamDrops(session.Port(), &exactLost);
     thread.Stop();
     session.Close();  // deleting the port ends the thread's wait
     dispatcher.Finish(system_time());
@@ -213,7 +240,8 @@ int RunViewer(const ViewerOptions& options) {
         PrintError(std::string("cannot write ") + what + ": " + strerror(output->Error()));
         if (exitStatus == 0) exitStatus = 1;
     }
-    dispatcher.Counts().Print(stderr, dispatcher.Losses(), havePortStats ? &portStats : nullptr);
+    dispatcher.Counts().Print(stderr, dispatcher.Losses(), havePortStats ? &portStats : nullptr,
+                              haveExactLost ? &exactLost : nullptr);
     return exitStatus;
 }
 

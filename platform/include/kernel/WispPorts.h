@@ -8,6 +8,7 @@
 #define _WISP_PORTS_H
 
 #include <OS.h>
+#include <stddef.h>
 
 typedef struct wisp_port_stats {
     // Messages that writers found no room for in the ring.
@@ -29,5 +30,42 @@ port_id wisp_create_socket_port(int32 capacity, const char* name);
 // For tests of the reader: reserves room for a message of `size` bytes in the port's ring and
 // leaves it unpublished, as a writer that dies at that moment does. B_OK when reserved.
 status_t wisp_reserve_port_message(port_id port, int32 code, size_t size);
+
+typedef struct wisp_port_piece {
+    const void* data;
+    size_t size;
+} wisp_port_piece;
+
+// The most pieces wisp_write_port_pieces takes.
+#define WISP_PORT_MAX_PIECES 32
+
+// write_port_etc of the concatenation of the pieces, without building it: on the ring path the
+// pieces are copied straight into the reserved cells; no lock, no allocation, async-signal-safe
+// once the team has written to the port before. The socket path sends them with one sendmsg
+// (iovec). Same results as write_port_etc; B_BAD_VALUE for more than WISP_PORT_MAX_PIECES.
+status_t wisp_write_port_pieces(port_id port, int32 code, const wisp_port_piece* pieces,
+                                int32 count, uint32 flags, bigtime_t timeout);
+
+// A port whose ring holds about ringBytes of messages: a power of two from 64 KiB to 256 MiB
+// (rounded up, clamped to those bounds); 0 gives the size create_port chooses.
+port_id wisp_create_port_sized(int32 capacity, const char* name, size_t ringBytes);
+
+typedef struct wisp_team_drops {
+    team_id team;
+    int64 dropped;
+} wisp_team_drops;
+
+// The messages that writers of each team did not deliver into the port's ring (no room, too
+// large, the port closed, or taken for dead by the reader while they wrote), as counted by the
+// writers themselves, one entry per team (in no particular order). Sets *count to the number
+// of teams and fills at most `capacity` entries. Drops of teams beyond the ring's table
+// (over a hundred writing teams) come as one entry of team -1. B_OK with *count 0 for a port
+// without a ring; B_BAD_PORT_ID for a port this team did not create.
+status_t wisp_get_port_team_drops(port_id port, wisp_team_drops* out, int32 capacity, int32* count);
+
+// Why a port has no ring although one was asked for: a text that says what failed, where and
+// how much it needed (for example a full /dev/shm). B_OK with the text; B_ENTRY_NOT_FOUND when
+// the port has its ring (or was made without one on purpose).
+status_t wisp_get_port_ring_problem(port_id port, char* text, size_t textSize);
 
 #endif  // _WISP_PORTS_H

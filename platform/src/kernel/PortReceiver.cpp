@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -65,9 +66,10 @@ struct ReceivingPort {
     std::atomic<int32> totalCount{0};
 
     // The ring, when the port has one; its reader state belongs to the reader whose turn it is.
-    void* ringMapping = nullptr;
+    size_t ringBytes = 0;  // asked for; 0: the default for the capacity
     size_t ringSize = 0;
     Ring ring;
+    std::string ringProblem;      // why the port has no ring, when one was asked for
     bigtime_t lastMessageAt = 0;  // when the reader last found the ring empty after a message
     bool busy = false;
 
@@ -92,7 +94,7 @@ struct ReceivingPort {
             if (fd == listener) shutdown(fd, SHUT_RDWR);
             close(fd);
         }
-        if (ringMapping != nullptr) munmap(ringMapping, ringSize);
+        if (ring.Valid()) munmap(ring.Header(), ringSize);
     }
 };
 
@@ -356,9 +358,9 @@ void RelaySocketToRing(std::shared_ptr<ReceivingPort> port) {
         int32 code;
         memcpy(&code, packet.data(), sizeof(code));
         // A full ring holds the socket's writers back, as a full socket would.
-        while ((status = port->ring.Write(code, packet.data() + kPortCodeSize,
-                                          static_cast<size_t>(received) - kPortCodeSize)) ==
-                   B_WOULD_BLOCK &&
+        size_t size = static_cast<size_t>(received) - kPortCodeSize;
+        wisp_port_piece piece = {packet.data() + kPortCodeSize, size};
+        while ((status = port->ring.Write(code, &piece, 1, size)) == B_WOULD_BLOCK &&
                !port->deleted.load(std::memory_order_acquire)) {
             snooze(kRelayRoomPoll);
         }
@@ -381,30 +383,46 @@ bool StartRelay(const std::shared_ptr<ReceivingPort>& port) {
     return started;
 }
 
+std::string SizeText(size_t bytes) {
+    char text[32];
+    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) {
+        snprintf(text, sizeof(text), "%zu MiB", bytes >> 20);
+    } else {
+        snprintf(text, sizeof(text), "%zu bytes", bytes);
+    }
+    return text;
+}
+
 // Gives the port its ring; without one (no shared memory, a foreign object under the name)
-// the port works through its socket alone.
+// the port works through its socket alone, and says why.
 void AddRing(const std::shared_ptr<ReceivingPort>& port) {
     RemoveOrphanedRingObjects(false);
-    void* mapping = nullptr;
     size_t size = 0;
-    if (CreateRingObject(port->id, port->team, RingCellCount(port->capacity), &mapping, &size) !=
-        B_OK) {
+    int error = 0;
+    status_t status =
+        CreateRingObject(port->id, port->team, RingCellCount(port->capacity, port->ringBytes),
+                         &port->ring, &size, &error);
+    if (status != B_OK) {
+        port->ring = Ring();
+        port->ringProblem = "could not make the ring of " + SizeText(size) + " at /dev/shm" +
+                            RingObjectName(port->id) + ": " +
+                            (error != 0 ? strerror(error) : "not usable") +
+                            "; the port works through its socket only";
         return;
     }
-    port->ringMapping = mapping;
     port->ringSize = size;
-    port->ring = Ring(mapping);
     if (!StartRelay(port)) {
+        munmap(port->ring.Header(), size);
         port->ring = Ring();
-        port->ringMapping = nullptr;
-        munmap(mapping, size);
         RemoveRingObject(port->id);
+        port->ringProblem = "could not start the thread that relays the socket into the ring";
     }
 }
 
-port_id CreatePort(int32 capacity, const char* name, bool withRing) {
+port_id CreatePort(int32 capacity, const char* name, bool withRing, size_t ringBytes) {
     if (capacity < 1) return B_BAD_VALUE;
     auto port = std::make_shared<ReceivingPort>();
+    port->ringBytes = ringBytes;
     port->team = CurrentTeam();
     port->name = name ? name : "";
     port->capacity = capacity;
@@ -437,11 +455,15 @@ port_id CreatePort(int32 capacity, const char* name, bool withRing) {
 using wisp_kernel::ReceivingPort;
 
 port_id create_port(int32 capacity, const char* name) {
-    return wisp_kernel::CreatePort(capacity, name, true);
+    return wisp_kernel::CreatePort(capacity, name, true, 0);
 }
 
 port_id wisp_create_socket_port(int32 capacity, const char* name) {
-    return wisp_kernel::CreatePort(capacity, name, false);
+    return wisp_kernel::CreatePort(capacity, name, false, 0);
+}
+
+port_id wisp_create_port_sized(int32 capacity, const char* name, size_t ringBytes) {
+    return wisp_kernel::CreatePort(capacity, name, true, ringBytes);
 }
 
 status_t delete_port(port_id id) {
@@ -574,6 +596,47 @@ status_t wisp_get_port_stats(port_id id, wisp_port_stats* stats) {
         stats->has_ring = true;
         stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load());
         stats->abandoned = static_cast<int64>(port->ring.Header()->abandoned.load());
+    }
+    return B_OK;
+}
+
+status_t wisp_get_port_team_drops(port_id id, wisp_team_drops* out, int32 capacity, int32* count) {
+    using namespace wisp_kernel;
+    if (count == nullptr || capacity < 0 || (out == nullptr && capacity > 0)) return B_BAD_VALUE;
+    std::shared_ptr<ReceivingPort> port = FindPort(id);
+    if (!port) return B_BAD_PORT_ID;
+    *count = 0;
+    if (!port->ring.Valid()) return B_OK;
+    // Entries of one team are added up (two of its threads may have taken one each).
+    std::vector<wisp_team_drops> teams;
+    auto add = [&teams](team_id team, int64 dropped) {
+        for (wisp_team_drops& known : teams) {
+            if (known.team == team) {
+                known.dropped += dropped;
+                return;
+            }
+        }
+        teams.push_back({team, dropped});
+    };
+    const RingHeader* header = port->ring.Header();
+    for (const RingTeamDrops& entry : header->teamDrops) {
+        team_id team = entry.team.load(std::memory_order_relaxed);
+        int64 dropped = static_cast<int64>(entry.dropped.load(std::memory_order_relaxed));
+        if (team != 0 && dropped != 0) add(team, dropped);
+    }
+    int64 overflow = static_cast<int64>(header->teamDropsOverflow.load(std::memory_order_relaxed));
+    if (overflow != 0) add(-1, overflow);
+    *count = static_cast<int32>(teams.size());
+    for (int32 i = 0; i < *count && i < capacity; i++) out[i] = teams[static_cast<size_t>(i)];
+    return B_OK;
+}
+
+status_t wisp_get_port_ring_problem(port_id id, char* text, size_t textSize) {
+    std::shared_ptr<ReceivingPort> port = wisp_kernel::FindPort(id);
+    if (!port) return B_BAD_PORT_ID;
+    if (port->ringProblem.empty()) return B_ENTRY_NOT_FOUND;
+    if (text != nullptr && textSize > 0) {
+        snprintf(text, textSize, "%s", port->ringProblem.c_str());
     }
     return B_OK;
 }

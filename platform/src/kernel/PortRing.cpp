@@ -33,6 +33,7 @@ constexpr uint64 StartOf(uint64 reservation) { return reservation >> kLengthBits
 // Cells from a to b going forward, modulo the position range.
 constexpr uint64 Distance(uint64 a, uint64 b) { return (b - a) & kPositionMask; }
 
+// Cells for a message of `size` bytes; only called with sizes bounded by the ring's bytes.
 size_t CellsFor(size_t size) {
     return (kMessageHeaderSize + size + kRingCellSize - 1) / kRingCellSize;
 }
@@ -45,10 +46,15 @@ long Futex(std::atomic<uint32>* word, int operation, uint32 value, const timespe
 
 }  // namespace
 
-uint32 RingCellCount(int32 capacity) {
-    // Room for a few hundred bytes per message of the capacity asked for, within the bounds.
-    size_t wanted = static_cast<size_t>(capacity > 0 ? capacity : 1) * 256;
+uint32 RingCellCount(int32 capacity, size_t ringBytes) {
     size_t bytes = kRingMinimumBytes;
+    size_t wanted = ringBytes;
+    if (ringBytes != 0) {
+        bytes = kRingSmallestBytes;
+    } else {
+        // Room for a few hundred bytes per message of the capacity asked for.
+        wanted = static_cast<size_t>(capacity > 0 ? capacity : 1) * 256;
+    }
     while (bytes < wanted && bytes < kRingMaximumBytes) bytes *= 2;
     return static_cast<uint32>(bytes / kRingCellSize);
 }
@@ -57,25 +63,49 @@ size_t RingObjectSize(uint32 cellCount) {
     return kRingHeaderSize + size_t{cellCount} * (sizeof(uint64) + kRingCellSize);
 }
 
-Ring::Ring(void* mapping, std::atomic<uint64>* releasedSeen)
-    : fHeader(static_cast<RingHeader*>(mapping)), fReleasedSeen(releasedSeen) {
+bool Ring::Open(void* mapping, size_t size, port_id port) {
+    const RingHeader* header = static_cast<const RingHeader*>(mapping);
+    if (size < kRingHeaderSize) return false;
+    // One read of each word: what is checked is what is kept.
+    uint32 count = *static_cast<const volatile uint32*>(&header->cellCount);
+    if (header->magic != kRingMagic || header->version != kRingVersion ||
+        header->cellSize != kRingCellSize || header->port != port || count == 0 ||
+        (count & (count - 1)) != 0 || count > kRingMaximumBytes / kRingCellSize ||
+        RingObjectSize(count) != size) {
+        return false;
+    }
     char* base = static_cast<char*>(mapping);
+    fHeader = static_cast<RingHeader*>(mapping);
+    fCellCount = count;
+    fIndexMask = count - 1;
+    fCellShift = static_cast<uint32>(__builtin_ctz(count));
+    fRingBytes = size_t{count} * kRingCellSize;
     fWords = reinterpret_cast<std::atomic<uint64>*>(base + kRingHeaderSize);
-    fCells = base + kRingHeaderSize + size_t{fHeader->cellCount} * sizeof(uint64);
-    fCellShift = static_cast<uint32>(__builtin_ctz(fHeader->cellCount));
+    fCells = base + kRingHeaderSize + size_t{count} * sizeof(uint64);
+    fPosition = fHeader->released.load(std::memory_order_acquire) & kPositionMask;
+    return true;
 }
 
-status_t Ring::Reserve(size_t cells, uint64* start) {
-    uint64 count = fHeader->cellCount;
-    if (cells > count || cells > kLengthMask) return B_BAD_VALUE;
+bool Ring::Intact() const {
+    return fHeader->closed.load(std::memory_order_relaxed) == 0 &&
+           fHeader->cellCount == fCellCount && fHeader->magic == kRingMagic;
+}
+
+bool Ring::Between(uint64 from, uint64 p, uint64 to) const {
+    uint64 span = Distance(from, to);
+    return span <= fCellCount && Distance(from, p) < span;
+}
+
+status_t Ring::Reserve(size_t cells, uint64* start, std::atomic<uint64>* releasedSeen) const {
+    if (cells > fCellCount) return B_BAD_VALUE;
     uint64 last = fHeader->reserved.load(std::memory_order_acquire);
     for (;;) {
-        uint64 lastStart = StartOf(last);
+        uint64 lastStart = StartOf(last) & kPositionMask;
         uint64 lastCells = LengthOf(last);
         // The previous reservation gets its length into its first cell, unless its writer has
         // published already: should that writer die, the reader can step over its cells. The
         // expected word names the lap, so a stale reservation word changes nothing.
-        if (lastCells != 0) {
+        if (lastCells != 0 && lastCells <= fCellCount) {
             std::atomic<uint64>& word = Word(lastStart);
             uint64 unwritten = ControlWord(LapOf(lastStart), kFree, 0);
             if (word.load(std::memory_order_acquire) == unwritten) {
@@ -85,7 +115,7 @@ status_t Ring::Reserve(size_t cells, uint64* start) {
             }
         }
         uint64 next = (lastStart + lastCells) & kPositionMask;
-        if (!HasRoom(next, cells)) return B_WOULD_BLOCK;
+        if (!HasRoom(next, cells, releasedSeen)) return B_WOULD_BLOCK;
         if (fHeader->reserved.compare_exchange_weak(last, Reservation(next, cells),
                                                     std::memory_order_acq_rel,
                                                     std::memory_order_acquire)) {
@@ -95,48 +125,59 @@ status_t Ring::Reserve(size_t cells, uint64* start) {
     }
 }
 
-bool Ring::HasRoom(uint64 next, size_t cells) {
-    uint64 count = fHeader->cellCount;
-    if (fReleasedSeen != nullptr) {
-        uint64 seen = fReleasedSeen->load(std::memory_order_relaxed);
+bool Ring::HasRoom(uint64 next, size_t cells, std::atomic<uint64>* releasedSeen) const {
+    uint64 count = fCellCount;
+    if (releasedSeen != nullptr) {
+        uint64 seen = releasedSeen->load(std::memory_order_relaxed);
         // The remembered position must not lie ahead of `next` (a value from another ring's
         // life, or wrapped): then it tells nothing.
         if (Distance(seen, next) <= count && Distance(seen, next) + cells <= count) return true;
     }
-    uint64 released = fHeader->released.load(std::memory_order_acquire);
-    if (fReleasedSeen != nullptr) fReleasedSeen->store(released, std::memory_order_relaxed);
-    return Distance(released, next) + cells <= count;
+    uint64 released = fHeader->released.load(std::memory_order_acquire) & kPositionMask;
+    if (releasedSeen != nullptr) releasedSeen->store(released, std::memory_order_relaxed);
+    // A distance beyond the ring (garbage in either word) is no room.
+    uint64 used = Distance(released, next);
+    return used <= count && used + cells <= count;
 }
 
-void Ring::CopyIn(uint64 start, const void* bytes, size_t size, size_t offset) {
-    size_t ringBytes = size_t{fHeader->cellCount} * kRingCellSize;
-    size_t at = ((start & (fHeader->cellCount - 1)) * kRingCellSize + offset) % ringBytes;
-    size_t first = size < ringBytes - at ? size : ringBytes - at;
+void Ring::CopyIn(uint64 start, const void* bytes, size_t size, size_t offset) const {
+    size_t at = ((start & fIndexMask) * kRingCellSize + offset) & (fRingBytes - 1);
+    size_t first = size < fRingBytes - at ? size : fRingBytes - at;
     memcpy(fCells + at, bytes, first);
     if (first < size) memcpy(fCells, static_cast<const char*>(bytes) + first, size - first);
 }
 
 void Ring::CopyOut(uint64 start, void* bytes, size_t size, size_t offset) const {
-    size_t ringBytes = size_t{fHeader->cellCount} * kRingCellSize;
-    size_t at = ((start & (fHeader->cellCount - 1)) * kRingCellSize + offset) % ringBytes;
-    size_t first = size < ringBytes - at ? size : ringBytes - at;
+    size_t at = ((start & fIndexMask) * kRingCellSize + offset) & (fRingBytes - 1);
+    size_t first = size < fRingBytes - at ? size : fRingBytes - at;
     memcpy(bytes, fCells + at, first);
     if (first < size) memcpy(static_cast<char*>(bytes) + first, fCells, size - first);
 }
 
-status_t Ring::Write(int32 code, const void* buffer, size_t size) {
-    if (fHeader->closed.load(std::memory_order_relaxed)) return B_BAD_PORT_ID;
+status_t Ring::Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
+                     std::atomic<uint64>* releasedSeen) const {
+    if (!Intact()) return B_BAD_PORT_ID;
+    if (size > fRingBytes - kMessageHeaderSize) return B_BAD_VALUE;
     size_t cells = CellsFor(size);
     uint64 start;
-    status_t status = Reserve(cells, &start);
+    status_t status = Reserve(cells, &start, releasedSeen);
     if (status != B_OK) return status;
     uint32 sizeWord = static_cast<uint32>(size);
     char header[kMessageHeaderSize];
     memcpy(header, &code, sizeof(code));
     memcpy(header + sizeof(code), &sizeWord, sizeof(sizeWord));
     CopyIn(start, header, sizeof(header), 0);
-    if (size) CopyIn(start, buffer, size, sizeof(header));
+    // The pieces never add up to more than `size` (the caller summed them).
+    size_t offset = sizeof(header);
+    for (int32 i = 0; i < count; i++) {
+        if (pieces[i].size == 0) continue;
+        CopyIn(start, pieces[i].data, pieces[i].size, offset);
+        offset += pieces[i].size;
+    }
+    return Publish(start, cells);
+}
 
+status_t Ring::Publish(uint64 start, size_t cells) const {
     // Published from free, or from reserved when a later writer wrote the length in meanwhile.
     // Seq_cst: the load of the reader's futex word below must not come before it, or a reader
     // that has just gone to sleep would be missed (it sets the word, then looks at this cell).
@@ -157,36 +198,73 @@ status_t Ring::Write(int32 code, const void* buffer, size_t size) {
     return B_OK;
 }
 
-status_t Ring::ReserveOnly(int32 code, size_t size) {
+status_t Ring::ReserveOnly(int32 code, size_t size) const {
+    if (!Intact()) return B_BAD_PORT_ID;
+    if (size > fRingBytes - kMessageHeaderSize) return B_BAD_VALUE;
     uint64 start;
-    status_t status = Reserve(CellsFor(size), &start);
+    status_t status = Reserve(CellsFor(size), &start, nullptr);
     if (status == B_OK) CopyIn(start, &code, sizeof(code), 0);
     return status;
+}
+
+void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
+    uint64 cached = cachedEntry->load(std::memory_order_relaxed);
+    // The index comes from this team's own memory; an entry that another process rewrote
+    // still only miscounts, never reaches outside the table.
+    if (cached != 0 && static_cast<team_id>(cached >> 32) == team) {
+        uint32 index = static_cast<uint32>(cached - 1) % kRingTeamDropEntries;
+        fHeader->teamDrops[index].dropped.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    for (int i = 0; i < kRingTeamDropEntries; i++) {
+        RingTeamDrops& entry = fHeader->teamDrops[i];
+        int32 owner = entry.team.load(std::memory_order_relaxed);
+        if (owner == 0) {
+            // Two threads of one team may take two entries; the reader adds them up.
+            if (!entry.team.compare_exchange_strong(owner, team, std::memory_order_relaxed) &&
+                owner != team) {
+                continue;
+            }
+        } else if (owner != team) {
+            continue;
+        }
+        entry.dropped.fetch_add(1, std::memory_order_relaxed);
+        cachedEntry->store((static_cast<uint64>(static_cast<uint32>(team)) << 32) | (i + 1),
+                           std::memory_order_relaxed);
+        return;
+    }
+    fHeader->teamDropsOverflow.fetch_add(1, std::memory_order_relaxed);
 }
 
 Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
     bool lookedAgain = false;
     for (;;) {
-        uint64 position = fHeader->released.load(std::memory_order_relaxed);
+        uint64 position = fPosition;
         uint64 lap = LapOf(position);
         uint64 word = Word(position).load(std::memory_order_seq_cst);
         uint64 cells = LengthOf(word);
-        if (cells != 0 && word == ControlWord(lap, kPublished, cells)) {
+        bool fits = cells != 0 && cells <= fCellCount;
+        if (fits && word == ControlWord(lap, kPublished, cells)) {
             char header[kMessageHeaderSize];
             CopyOut(position, header, sizeof(header), 0);
             uint32 sizeWord;
             memcpy(code, header, sizeof(*code));
             memcpy(&sizeWord, header + sizeof(*code), sizeof(sizeWord));
-            if (CellsFor(sizeWord) != cells) {
+            if (sizeWord > fRingBytes || CellsFor(sizeWord) != cells) {
                 // Not what a writer of ours publishes: stepped over like an abandoned message.
                 fHeader->abandoned.fetch_add(1, std::memory_order_relaxed);
-                Release(position, static_cast<uint32>(cells));
+                Release(position, cells);
                 continue;
             }
             *size = sizeWord;
             fLookedCells = static_cast<uint32>(cells);
             fFreeAt = UINT64_MAX;
             return Next::kMessage;
+        }
+        // The shared copy of the position is the writers' only: put back should anything else
+        // have written it, or every writer would find no room.
+        if (fHeader->released.load(std::memory_order_relaxed) != position) {
+            fHeader->released.store(position, std::memory_order_release);
         }
         if (word == ControlWord(lap, kFree, 0) && fFreeAt != position) {
             // Most likely nothing yet: whether a writer has reserved here is asked next time.
@@ -196,42 +274,48 @@ Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
 
         uint64 pending = 0;  // the length of the unpublished reservation here
         uint64 last = fHeader->reserved.load(std::memory_order_seq_cst);
-        uint64 lastStart = StartOf(last);
-        uint64 ahead = Distance(position, (lastStart + LengthOf(last)) & kPositionMask);
-        if (cells != 0 && word == ControlWord(lap, kReserved, cells)) {
+        uint64 lastStart = StartOf(last) & kPositionMask;
+        uint64 lastCells = LengthOf(last);
+        uint64 end = (lastStart + lastCells) & kPositionMask;
+        uint64 ahead = Distance(position, end);
+        if (fits && word == ControlWord(lap, kReserved, cells)) {
             pending = cells;
         } else if (word == ControlWord(lap, kFree, 0) && ahead == 0) {
-            fPendingAt = UINT64_MAX;
             return Next::kEmpty;
-        } else if (word == ControlWord(lap, kFree, 0) && lastStart == position) {
+        } else if (word == ControlWord(lap, kFree, 0) && lastStart == position && lastCells != 0 &&
+                   lastCells <= fCellCount) {
             // The last reservation, whose length only the reservation word holds yet.
-            pending = LengthOf(last);
-        } else if (word == ControlWord(lap, kFree, 0) && ahead <= fHeader->cellCount &&
-                   !lookedAgain) {
+            pending = lastCells;
+        } else if (word == ControlWord(lap, kFree, 0) && ahead <= fCellCount && !lookedAgain) {
             // An earlier reservation has its length written by the writer that reserved after
             // it, before that writer's reservation took effect: it is there on a second look.
             lookedAgain = true;
             continue;
         } else {
             // A word or a reservation that no writer of this layer leaves: something else wrote
-            // into the ring. Step to where the writers are (or put the word right when they
-            // are here), counting the loss once.
+            // into the ring. Step to where the writers are (or put the words right when they
+            // are here or nowhere in reach), counting the loss once.
             fHeader->abandoned.fetch_add(1, std::memory_order_relaxed);
-            if (ahead == 0 || ahead > fHeader->cellCount) {
+            if (ahead == 0 || ahead > fCellCount) {
                 Word(position).store(ControlWord(lap, kFree, 0), std::memory_order_seq_cst);
-                fPendingAt = UINT64_MAX;
+                fHeader->reserved.compare_exchange_strong(last, Reservation(position, 0),
+                                                          std::memory_order_seq_cst);
+                fFreeAt = UINT64_MAX;
                 return Next::kEmpty;
             }
-            Release(position, static_cast<uint32>(ahead));
+            Release(position, ahead);
             continue;
         }
 
+        // Every reservation before the end first seen while one waited was made by then: it
+        // has waited at least as long, so dead writers' reservations are stepped over one
+        // after another once the first wait is over, not after a wait each.
         bigtime_t now = clock();
-        if (fPendingAt != position) {
-            fPendingAt = position;
-            fPendingSince = now;
+        if (fAgingEnd == UINT64_MAX || !Between(position, position, fAgingEnd)) {
+            fAgingEnd = end;
+            fAgingSince = now;
         }
-        if (now - fPendingSince < kAbandonedAfter) return Next::kPending;
+        if (now - fAgingSince < kAbandonedAfter) return Next::kPending;
         // Its writer has had all the time a message takes: taken for dead. Should it publish
         // after all, one of the two compare-and-swaps fails and the other side knows.
         uint64 expected = word;
@@ -248,45 +332,47 @@ Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
             continue;  // published at the last moment
         }
         fHeader->abandoned.fetch_add(1, std::memory_order_relaxed);
-        fPendingAt = UINT64_MAX;
-        Release((position + 1) & kPositionMask, static_cast<uint32>(pending - 1));
+        Release((position + 1) & kPositionMask, pending - 1);
     }
 }
 
 bool Ring::Quiet() const {
-    uint64 position = fHeader->released.load(std::memory_order_relaxed);
-    if (Word(position).load(std::memory_order_seq_cst) != ControlWord(LapOf(position), kFree, 0)) {
+    if (Word(fPosition).load(std::memory_order_seq_cst) !=
+        ControlWord(LapOf(fPosition), kFree, 0)) {
         return false;
     }
     uint64 last = fHeader->reserved.load(std::memory_order_seq_cst);
-    return Distance(position, (StartOf(last) + LengthOf(last)) & kPositionMask) == 0;
+    return Distance(fPosition, (StartOf(last) + LengthOf(last)) & kPositionMask) == 0;
 }
 
 void Ring::Take(void* buffer, size_t bufferSize) {
-    uint64 position = fHeader->released.load(std::memory_order_relaxed);
     uint32 sizeWord;
-    CopyOut(position, &sizeWord, sizeof(sizeWord), sizeof(int32));
+    CopyOut(fPosition, &sizeWord, sizeof(sizeWord), sizeof(int32));
+    // Look bounded it; the cells may have been written again since by something else.
     size_t copied = sizeWord < bufferSize ? sizeWord : bufferSize;
-    if (copied) CopyOut(position, buffer, copied, kMessageHeaderSize);
-    fPendingAt = UINT64_MAX;
-    Release(position, fLookedCells);
+    if (copied > fRingBytes - kMessageHeaderSize) copied = fRingBytes - kMessageHeaderSize;
+    if (copied) CopyOut(fPosition, buffer, copied, kMessageHeaderSize);
+    Release(fPosition, fLookedCells);
 }
 
 // Frees cells for their next lap and moves the reader's position past them. The position is
 // stored last, with release: a writer that sees it also sees the freed words.
-void Ring::Release(uint64 start, uint32 cells) {
-    for (uint32 i = 0; i < cells; i++) {
+void Ring::Release(uint64 start, uint64 cells) {
+    for (uint64 i = 0; i < cells; i++) {
         uint64 position = (start + i) & kPositionMask;
         Word(position).store(ControlWord(LapOf(position) + 1, kFree, 0), std::memory_order_relaxed);
     }
-    fHeader->released.store((start + cells) & kPositionMask, std::memory_order_release);
+    fPosition = (start + cells) & kPositionMask;
+    fHeader->released.store(fPosition, std::memory_order_release);
 }
 
 bool Ring::Sleep(bigtime_t microseconds, bool deep) {
     if (microseconds <= 0) return true;
     timespec timeout = {static_cast<time_t>(microseconds / 1000000),
                         static_cast<long>(microseconds % 1000000) * 1000};
-    uint32 expected = 0;
+    // A nap waits on whatever the word holds, so that a value written by anything else cannot
+    // turn it into a busy loop; delete_port's wake still ends it.
+    uint32 expected = fHeader->readerSleeping.load(std::memory_order_relaxed);
     if (deep) {
         // Said first, then looked again (by the caller's next Look): a writer that published
         // before this store is seen then, one that published after it sees the word and wakes.

@@ -27,23 +27,19 @@ constexpr const char* kSharedMemoryDirectory = "/dev/shm";
 
 std::string RingNamePrefix() { return UserStem() + "#port-"; }
 
-// The header a writer accepts: ours, of this layout, of the size the object has.
-bool HeaderFits(const RingHeader* header, port_id port, size_t objectSize) {
-    uint32 count = header->cellCount;
-    return header->magic == kRingMagic && header->version == kRingVersion &&
-           header->cellSize == kRingCellSize && header->port == port && count != 0 &&
-           (count & (count - 1)) == 0 && count <= kRingMaximumBytes / kRingCellSize &&
-           RingObjectSize(count) == objectSize;
-}
 }  // namespace
 
 std::string RingObjectName(port_id port) { return "/" + RingNamePrefix() + std::to_string(port); }
 
-status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, void** mapping,
-                          size_t* size) {
+status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, Ring* ring, size_t* size,
+                          int* error) {
     std::string name = RingObjectName(port);
+    *error = 0;
     int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return wisp_platform::StatusFromErrno(errno);
+    if (fd < 0) {
+        *error = errno;
+        return wisp_platform::StatusFromErrno(errno);
+    }
     fchmod(fd, 0600);  // whatever the umask left
     size_t objectSize = RingObjectSize(cellCount);
     // The header is written before the object gets its size, so that a writer that sees the
@@ -55,27 +51,35 @@ status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, void**
     header.cellCount = cellCount;
     header.port = port;
     header.team = reader;
-    status_t status = B_OK;
-    if (pwrite(fd, &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header)) ||
-        ftruncate(fd, static_cast<off_t>(objectSize)) != 0) {
-        status = wisp_platform::StatusFromErrno(errno);
+    // Every page is reserved now: a page of a shared object that the file system cannot back
+    // faults (SIGBUS) at its first write, so a full /dev/shm must fail here, not in a writer.
+    int result = 0;
+    if (pwrite(fd, &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header))) {
+        result = errno;
+    } else {
+        result = posix_fallocate(fd, 0, static_cast<off_t>(objectSize));
     }
     void* mapped = MAP_FAILED;
-    if (status == B_OK) {
+    if (result == 0) {
         mapped = mmap(nullptr, objectSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (mapped == MAP_FAILED) status = wisp_platform::StatusFromErrno(errno);
+        if (mapped == MAP_FAILED) result = errno;
     }
     close(fd);
-    if (status != B_OK) {
-        shm_unlink(name.c_str());
-        return status;
-    }
-    *mapping = mapped;
     *size = objectSize;
+    if (result != 0) {
+        shm_unlink(name.c_str());
+        *error = result;
+        return wisp_platform::StatusFromErrno(result);
+    }
+    if (!ring->Open(mapped, objectSize, port)) {
+        munmap(mapped, objectSize);
+        shm_unlink(name.c_str());
+        return B_ERROR;
+    }
     return B_OK;
 }
 
-status_t OpenRingObject(port_id port, void** mapping, size_t* size) {
+status_t OpenRingObject(port_id port, Ring* ring, size_t* size) {
     std::string name = RingObjectName(port);
     int fd = shm_open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
@@ -94,17 +98,21 @@ status_t OpenRingObject(port_id port, void** mapping, size_t* size) {
     }
     void* mapped = MAP_FAILED;
     size_t objectSize = result == B_OK ? static_cast<size_t>(status.st_size) : 0;
+    // Its creator reserved every page; one that was taken since (a hole punched, the file
+    // system full) would fault at the first write into it.
+    if (result == B_OK && posix_fallocate(fd, 0, static_cast<off_t>(objectSize)) != 0) {
+        result = B_NO_MEMORY;
+    }
     if (result == B_OK) {
         mapped = mmap(nullptr, objectSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (mapped == MAP_FAILED) result = wisp_platform::StatusFromErrno(errno);
     }
     close(fd);
     if (result != B_OK) return result;
-    if (!HeaderFits(static_cast<const RingHeader*>(mapped), port, objectSize)) {
+    if (!ring->Open(mapped, objectSize, port)) {
         munmap(mapped, objectSize);
         return B_BAD_VALUE;
     }
-    *mapping = mapped;
     *size = objectSize;
     return B_OK;
 }

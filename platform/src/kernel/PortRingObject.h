@@ -12,14 +12,18 @@ namespace wisp_kernel {
 
 std::string RingObjectName(port_id port);
 
-// Creates the ring of a new port (exclusively) and maps it: B_OK and *mapping, or the status.
-status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, void** mapping,
-                          size_t* size);
+class Ring;
 
-// Maps the ring of a port for writing. B_ENTRY_NOT_FOUND: the port has no ring (a port made by
-// a reader without one, or no port at all). B_PERMISSION_DENIED, B_BAD_VALUE: an object that is
-// not a ring of ours.
-status_t OpenRingObject(port_id port, void** mapping, size_t* size);
+// Creates the ring of a new port (exclusively), reserves its backing store and maps it: B_OK
+// and *ring, or the status with the errno behind it in *error (ENOSPC: the file system could
+// not hold *size bytes). *size is the object's size either way.
+status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, Ring* ring, size_t* size,
+                          int* error);
+
+// Maps the ring of a port for writing and checks it. B_ENTRY_NOT_FOUND: the port has no ring
+// (a port made by a reader without one, or no port at all). B_PERMISSION_DENIED, B_BAD_VALUE:
+// an object that is not a ring of ours. B_NO_MEMORY: pages that can no longer be backed.
+status_t OpenRingObject(port_id port, Ring* ring, size_t* size);
 
 void RemoveRingObject(port_id port);
 

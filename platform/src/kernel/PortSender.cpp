@@ -1,7 +1,6 @@
 // The socket end of the writers: one connection per port id, shared by every thread of the
 // team, made at the first write and replaced at most a few times a second when it fails.
 #include <OS.h>
-
 #include <errno.h>
 #include <poll.h>
 #include <pthread.h>
@@ -15,9 +14,9 @@
 #include <shared_mutex>
 
 #include "kernel/Deadline.h"
-#include "support/ErrnoStatus.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
+#include "support/ErrnoStatus.h"
 
 namespace wisp_kernel {
 
@@ -165,15 +164,21 @@ status_t Reconnect(Connection* connection, port_id port) {
     return status;
 }
 
-// Sends one packet {code, bytes} without copying the bytes. MSG_NOSIGNAL: a closed reader
+// Sends one packet {code, pieces...} without copying the bytes. MSG_NOSIGNAL: a closed reader
 // gives EPIPE, never SIGPIPE. MSG_DONTWAIT: a full port waits in ppoll, bounded by the
 // deadline, never in the send itself.
-status_t SendPacket(int fd, int32 code, const void* buffer, size_t bufferSize, uint32 flags,
+status_t SendPacket(int fd, int32 code, const wisp_port_piece* pieces, int32 count, uint32 flags,
                     const Deadline& deadline) {
-    iovec parts[2] = {{&code, kPortCodeSize}, {const_cast<void*>(buffer), bufferSize}};
+    iovec parts[1 + WISP_PORT_MAX_PIECES];
+    parts[0] = {&code, kPortCodeSize};
+    size_t used = 1;
+    for (int32 i = 0; i < count && i < WISP_PORT_MAX_PIECES; i++) {
+        if (pieces[i].size == 0) continue;
+        parts[used++] = {const_cast<void*>(pieces[i].data), pieces[i].size};
+    }
     msghdr message = {};
     message.msg_iov = parts;
-    message.msg_iovlen = bufferSize > 0 ? 2 : 1;
+    message.msg_iovlen = used;
     for (;;) {
         if (sendmsg(fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0) return B_OK;
         switch (errno) {
@@ -204,8 +209,8 @@ status_t SendPacket(int fd, int32 code, const void* buffer, size_t bufferSize, u
 }
 }  // namespace
 
-status_t WriteToPortSocket(port_id port, int32 code, const void* buffer, size_t bufferSize,
-                           uint32 flags, const Deadline& deadline) {
+status_t WritePiecesToPortSocket(port_id port, int32 code, const wisp_port_piece* pieces,
+                                 int32 count, uint32 flags, const Deadline& deadline) {
     // A few rounds at most: the slot may go to another port, or the connection be found lost
     // and replaced, between looking it up and sending.
     for (int round = 0; round < 3; round++) {
@@ -216,8 +221,7 @@ status_t WriteToPortSocket(port_id port, int32 code, const void* buffer, size_t 
             std::shared_lock<std::shared_mutex> sending(connection->lock);
             if (connection->port.load(std::memory_order_relaxed) != port) continue;
             if (connection->connected.load(std::memory_order_relaxed)) {
-                status_t status =
-                    SendPacket(connection->fd, code, buffer, bufferSize, flags, deadline);
+                status_t status = SendPacket(connection->fd, code, pieces, count, flags, deadline);
                 if (status != kConnectionLost) return status;
                 connection->lastError.store(B_BAD_PORT_ID, std::memory_order_relaxed);
                 connection->connected.store(false, std::memory_order_release);

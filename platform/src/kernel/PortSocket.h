@@ -9,7 +9,7 @@
 #define PLATFORM_KERNEL_PORT_SOCKET_H
 
 #include <OS.h>
-
+#include <WispPorts.h>
 #include <stddef.h>
 
 namespace wisp_kernel {
@@ -35,8 +35,10 @@ class Deadline;
 
 // write_port_etc through the port's socket (PortSender.cpp): for ports without a ring, and
 // writers that cannot use it.
-status_t WriteToPortSocket(port_id port, int32 code, const void* buffer, size_t bufferSize,
-                           uint32 flags, const Deadline& deadline);
+// The message's bytes are the concatenation of the pieces (at most WISP_PORT_MAX_PIECES), sent
+// as one packet.
+status_t WritePiecesToPortSocket(port_id port, int32 code, const wisp_port_piece* pieces,
+                                 int32 count, uint32 flags, const Deadline& deadline);
 
 }  // namespace wisp_kernel
 

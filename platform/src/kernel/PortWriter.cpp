@@ -1,19 +1,23 @@
 // write_port_etc: into the port's ring when it has one this team may use, else through its
 // socket. Each port id is looked up once per team and remembered in a small table; the trace
-// path then costs a scan of that table and the ring's atomic operations.
+// path then costs a scan of that table and the ring's atomic operations: no lock, no
+// allocation, no system call, so that a write from a signal handler is safe once its port is
+// known to the team.
 #include <OS.h>
 #include <WispPorts.h>
+#include <limits.h>
 #include <pthread.h>
+#include <string.h>
 #include <sys/mman.h>
 
 #include <atomic>
-#include <mutex>
 
 #include "kernel/Deadline.h"
 #include "kernel/PortRing.h"
 #include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
+#include "kernel/ThreadCache.h"
 
 namespace wisp_kernel {
 
@@ -23,24 +27,82 @@ constexpr int kSlotCount = 16;
 constexpr bigtime_t kReaderCheckInterval = 200000;
 // A writer that may wait for room looks again this often.
 constexpr bigtime_t kRoomPollInterval = 100;
+// Threads inside a ring write are counted by stripes of thread ids, each on its own cache
+// line, so that threads on different cores do not share the counter.
+constexpr int kStripeCount = 64;
+// Rings given up while a writer may still be inside them, kept mapped until it has left.
+constexpr int kRetiredCount = 16;
+// Loads of a stripe's count before a retired ring is left for the next claim to unmap.
+constexpr int kStripePatience = 4096;
 
 enum class Way : int32 { kRing, kSocket, kGone };
+
+// A ring as this team maps it, with everything a writer needs in the team's own memory. Lives
+// in pages of its own (mmap, not the heap), so that giving it up is a system call that is safe
+// anywhere.
+struct MappedRing {
+    port_id port;
+    size_t size;  // of the mapping
+    Ring ring;
+    std::atomic<uint64> releasedSeen;   // the reader's position as this team last read it
+    std::atomic<uint64> teamDropEntry;  // see Ring::CountTeamDrop
+    char objectName[NAME_MAX + 2];
+};
 
 struct Slot {
     std::atomic<port_id> port{0};  // 0: free
     std::atomic<Way> way{Way::kSocket};
-    std::atomic<void*> mapping{nullptr};
-    size_t size = 0;  // of the mapping; changed under gClaimLock only
+    std::atomic<MappedRing*> ring{nullptr};
     std::atomic<bigtime_t> nextReaderCheck{0};
-    std::atomic<uint64> releasedSeen{0};  // the reader's position as this team last read it
+};
+
+struct alignas(64) Stripe {
+    std::atomic<uint32> inside{0};
 };
 
 Slot gSlots[kSlotCount];
-std::mutex gClaimLock;
+Stripe gStripes[kStripeCount];
+// Taken to claim a slot, and to give rings up; never by a writer of a known port.
+pthread_mutex_t gClaimLock = PTHREAD_MUTEX_INITIALIZER;
+// The thread that holds gClaimLock: a signal handler that interrupts it must not wait for it.
+std::atomic<thread_id> gClaimOwner{0};
+MappedRing* gRetired[kRetiredCount];  // under gClaimLock
+int gRetiredCount = 0;
 
 // Held across fork() so that the child never inherits the lock held by a thread it lacks.
 [[maybe_unused]] const int kForkHandler = pthread_atfork(
-    [] { gClaimLock.lock(); }, [] { gClaimLock.unlock(); }, [] { gClaimLock.unlock(); });
+    [] { pthread_mutex_lock(&gClaimLock); }, [] { pthread_mutex_unlock(&gClaimLock); },
+    [] {
+        gClaimOwner.store(0, std::memory_order_relaxed);
+        pthread_mutex_unlock(&gClaimLock);
+        // The threads that were inside writes are not in the child.
+        for (Stripe& stripe : gStripes) stripe.inside.store(0, std::memory_order_relaxed);
+    });
+
+class ClaimHold {
+public:
+    // Waits for the lock unless `tryOnly`; never when this thread already holds it (a signal
+    // handler that interrupted it).
+    explicit ClaimHold(bool tryOnly) {
+        thread_id self = CurrentThread();
+        if (gClaimOwner.load(std::memory_order_relaxed) == self) return;
+        if (tryOnly ? pthread_mutex_trylock(&gClaimLock) != 0
+                    : pthread_mutex_lock(&gClaimLock) != 0) {
+            return;
+        }
+        gClaimOwner.store(self, std::memory_order_relaxed);
+        fHeld = true;
+    }
+    ~ClaimHold() {
+        if (!fHeld) return;
+        gClaimOwner.store(0, std::memory_order_relaxed);
+        pthread_mutex_unlock(&gClaimLock);
+    }
+    bool Held() const { return fHeld; }
+
+private:
+    bool fHeld = false;
+};
 
 Slot* FindSlot(port_id port) {
     for (Slot& slot : gSlots) {
@@ -49,31 +111,99 @@ Slot* FindSlot(port_id port) {
     return nullptr;
 }
 
-// Gives up a slot's mapping. Threads may still be writing through the old address: it is
-// covered with private zero pages rather than unmapped, so they write into memory of their
-// own (their messages are lost, as the port is gone) and the range is never reused. The
-// object's pages are released. Under gClaimLock.
-void Retire(Slot* slot) {
-    void* mapping = slot->mapping.exchange(nullptr, std::memory_order_acq_rel);
-    if (mapping != nullptr) {
-        void* replaced = mmap(mapping, slot->size, PROT_READ | PROT_WRITE,
-                              MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (replaced == MAP_FAILED) munmap(mapping, slot->size);
+void Unmap(MappedRing* mapped) {
+    munmap(mapped->ring.Header(), mapped->size);
+    munmap(mapped, sizeof(MappedRing));
+}
+
+// Whether no thread is inside a ring write now, looked at stripe by stripe. A thread that
+// enters after its stripe was looked at finds the rings given up before the look unreachable.
+bool NoWriterInside() {
+    for (Stripe& stripe : gStripes) {
+        int looks = 0;
+        while (stripe.inside.load(std::memory_order_seq_cst) != 0) {
+            if (++looks == kStripePatience) return false;
+        }
     }
-    slot->size = 0;
+    return true;
+}
+
+// Unmaps the retired rings once no writer can be inside them. Under gClaimLock.
+void Reclaim() {
+    if (gRetiredCount == 0 || !NoWriterInside()) return;
+    for (int i = 0; i < gRetiredCount; i++) Unmap(gRetired[i]);
+    gRetiredCount = 0;
+}
+
+// Gives up a slot's ring: unreachable at once, unmapped when no writer can be inside it. Should
+// writers stay inside for ever (a thread stopped in the middle of a write), the oldest retired
+// ring is covered with private zero pages instead: those writers then write into memory of
+// their own, and the range is never reused. Under gClaimLock.
+void Retire(Slot* slot) {
+    MappedRing* mapped = slot->ring.exchange(nullptr, std::memory_order_seq_cst);
+    if (mapped == nullptr) return;
+    if (gRetiredCount == kRetiredCount) {
+        MappedRing* oldest = gRetired[0];
+        void* replaced = mmap(oldest->ring.Header(), oldest->size, PROT_READ | PROT_WRITE,
+                              MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        (void)replaced;  // the small record itself stays mapped: a writer may read it
+        memmove(gRetired, gRetired + 1, sizeof(gRetired[0]) * (kRetiredCount - 1));
+        gRetiredCount--;
+    }
+    gRetired[gRetiredCount++] = mapped;
+    Reclaim();
+}
+
+MappedRing* MapRing(port_id port) {
+    Ring ring;
+    size_t size = 0;
+    // No ring (a reader without one), or an object that is not a ring of ours: the socket.
+    if (OpenRingObject(port, &ring, &size) != B_OK) return nullptr;
+    void* memory = mmap(nullptr, sizeof(MappedRing), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        munmap(ring.Header(), size);
+        return nullptr;
+    }
+    MappedRing* mapped = static_cast<MappedRing*>(memory);
+    mapped->port = port;
+    mapped->size = size;
+    mapped->ring = ring;
+    std::string name = RingObjectName(port);
+    strncpy(mapped->objectName, name.c_str(), sizeof(mapped->objectName) - 1);
+    return mapped;
+}
+
+// A ring slot whose reader no longer listens (a viewer that was killed): given up, so that
+// any number of viewer restarts keeps at most a few rings mapped. Under gClaimLock.
+void RetireRingsOfGoneReaders() {
+    for (Slot& slot : gSlots) {
+        port_id port = slot.port.load(std::memory_order_relaxed);
+        Way way = slot.way.load(std::memory_order_relaxed);
+        if (port == 0 || way == Way::kSocket) continue;
+        if (way == Way::kRing && PortReaderListens(port)) continue;
+        slot.way.store(Way::kGone, std::memory_order_relaxed);
+        Retire(&slot);
+    }
 }
 
 // The slot of the port, made when it has none: the ring is opened then, or the socket chosen.
 // A free slot first, then one without a ring, then any. NULL, with the status, while the
 // namespace's runtime directory is not the user's own: nothing of it is used then, the rings
-// no more than the sockets.
+// no more than the sockets. Takes a lock and allocates: the first write of a team to a port
+// is the one that is not safe in a signal handler.
 Slot* ClaimSlot(port_id port, status_t* status) {
     std::string directory;
     *status = CheckRuntimeDirectory(false, &directory);
     if (*status == B_ENTRY_NOT_FOUND) *status = B_BAD_PORT_ID;  // no directory, no ports
     if (*status != B_OK) return nullptr;
-    std::lock_guard<std::mutex> hold(gClaimLock);
+    ClaimHold hold(false);
+    if (!hold.Held()) {
+        *status = B_WOULD_BLOCK;  // a signal handler interrupted this thread's own claim
+        return nullptr;
+    }
     if (Slot* slot = FindSlot(port)) return slot;
+    RetireRingsOfGoneReaders();
     Slot* chosen = nullptr;
     for (Slot& slot : gSlots) {
         if (slot.port.load(std::memory_order_relaxed) == 0) {
@@ -91,30 +221,34 @@ Slot* ClaimSlot(port_id port, status_t* status) {
     }
     chosen->port.store(0, std::memory_order_release);
     Retire(chosen);
-    void* mapping = nullptr;
-    size_t size = 0;
-    // No ring (a reader without one), or an object that is not a ring of ours: the socket.
-    if (OpenRingObject(port, &mapping, &size) == B_OK) {
-        chosen->size = size;
-        chosen->mapping.store(mapping, std::memory_order_release);
-        chosen->way.store(Way::kRing, std::memory_order_relaxed);
-    } else {
-        chosen->way.store(Way::kSocket, std::memory_order_relaxed);
-    }
+    MappedRing* mapped = MapRing(port);
+    chosen->ring.store(mapped, std::memory_order_release);
+    chosen->way.store(mapped != nullptr ? Way::kRing : Way::kSocket, std::memory_order_relaxed);
     chosen->nextReaderCheck.store(0, std::memory_order_relaxed);
-    chosen->releasedSeen.store(0, std::memory_order_relaxed);
     chosen->port.store(port, std::memory_order_release);
     return chosen;
 }
 
-// The port is closed or its reader is dead: later writes fail at once.
-void MarkGone(Slot* slot, port_id port, bool removeObject) {
-    std::lock_guard<std::mutex> hold(gClaimLock);
-    if (slot->port.load(std::memory_order_relaxed) != port) return;
-    slot->way.store(Way::kGone, std::memory_order_relaxed);
-    Retire(slot);
-    // A reader that crashed cannot remove its ring: the first writer to notice does.
-    if (removeObject) RemoveRingObject(port);
+// The port is closed or its reader is dead: later writes fail at once. Called while still
+// inside the write, as it reads the record. The object of a crashed reader, who cannot remove
+// it, is removed by the first writer to notice. True when this call marked it.
+bool MarkGone(Slot* slot, MappedRing* mapped, bool removeObject) {
+    Way expected = Way::kRing;
+    if (!slot->way.compare_exchange_strong(expected, Way::kGone, std::memory_order_relaxed)) {
+        return false;
+    }
+    if (removeObject) shm_unlink(mapped->objectName);
+    return true;
+}
+
+// Gives up the ring of a slot marked gone, after leaving the write: here when the lock is
+// free, else at the next claim. `mapped` is only compared, never read: it may be unmapped.
+void RetireGone(Slot* slot, MappedRing* mapped) {
+    ClaimHold hold(true);
+    if (hold.Held() && slot->way.load(std::memory_order_relaxed) == Way::kGone &&
+        slot->ring.load(std::memory_order_relaxed) == mapped) {
+        Retire(slot);
+    }
 }
 
 // A full ring whose reader has gone without closing it (a crash) stays full for ever: checked
@@ -132,20 +266,15 @@ bool ReaderIsGone(Slot* slot, port_id port) {
 // The result that is no status: the slot went to another port between lookup and write.
 constexpr status_t kSlotMoved = 1;
 
-status_t WriteToRing(Slot* slot, port_id port, int32 code, const void* buffer, size_t size,
-                     const Deadline& deadline) {
-    // A mapping's address is never used for another ring, and a retired one reads zeros: the
-    // header's port tells whether this is still the port's ring.
-    void* mapping = slot->mapping.load(std::memory_order_acquire);
-    if (mapping == nullptr || static_cast<RingHeader*>(mapping)->port != port) return kSlotMoved;
-    Ring ring(mapping, &slot->releasedSeen);
+status_t WriteThroughRing(Slot* slot, MappedRing* mapped, int32 code, const wisp_port_piece* pieces,
+                          int32 count, size_t size, const Deadline& deadline, bool* stillInside) {
+    const Ring& ring = mapped->ring;
     for (;;) {
-        status_t status = ring.Write(code, buffer, size);
-        if (status == B_BAD_PORT_ID) MarkGone(slot, port, false);
-        if (status != B_WOULD_BLOCK) return status;
-        if (ReaderIsGone(slot, port)) {
-            MarkGone(slot, port, true);
-            return B_BAD_PORT_ID;
+        status_t status = ring.Write(code, pieces, count, size, &mapped->releasedSeen);
+        if (status == B_OK) return B_OK;
+        if (status != B_WOULD_BLOCK) {
+            if (status != B_BAD_PORT_ID) ring.CountTeamDrop(CurrentTeam(), &mapped->teamDropEntry);
+            return status;
         }
         // Waiting for room is only worth it when the time left is more than a short sleep.
         timespec left;
@@ -153,20 +282,39 @@ status_t WriteToRing(Slot* slot, port_id port, int32 code, const void* buffer, s
         if (remaining != nullptr &&
             (remaining->tv_sec == 0 && remaining->tv_nsec < kRoomPollInterval * 1000)) {
             ring.Header()->dropped.fetch_add(1, std::memory_order_relaxed);
+            ring.CountTeamDrop(CurrentTeam(), &mapped->teamDropEntry);
             return deadline.TimeoutStatus();
+        }
+        if (ReaderIsGone(slot, mapped->port)) {
+            *stillInside = false;
+            return B_BAD_PORT_ID;
         }
         snooze(kRoomPollInterval);
     }
 }
-}  // namespace
 
-}  // namespace wisp_kernel
+status_t WriteToRing(Slot* slot, port_id port, int32 code, const wisp_port_piece* pieces,
+                     int32 count, size_t size, const Deadline& deadline) {
+    // Counted inside before the ring is loaded: a ring given up meanwhile stays mapped until
+    // this thread has left it.
+    Stripe& stripe = gStripes[static_cast<uint32>(CurrentThread()) % kStripeCount];
+    stripe.inside.fetch_add(1, std::memory_order_seq_cst);
+    MappedRing* mapped = slot->ring.load(std::memory_order_seq_cst);
+    status_t status = kSlotMoved;
+    bool readerAlive = true;
+    bool marked = false;
+    if (mapped != nullptr && mapped->port == port) {
+        status = WriteThroughRing(slot, mapped, code, pieces, count, size, deadline, &readerAlive);
+        if (status == B_BAD_PORT_ID) marked = MarkGone(slot, mapped, !readerAlive);
+    }
+    stripe.inside.fetch_sub(1, std::memory_order_release);
+    // Given up only after leaving it, so that Retire can unmap it at once.
+    if (marked) RetireGone(slot, mapped);
+    return status;
+}
 
-status_t write_port_etc(port_id port, int32 code, const void* buffer, size_t bufferSize,
-                        uint32 flags, bigtime_t timeout) {
-    using namespace wisp_kernel;
-    if (port <= 0) return B_BAD_PORT_ID;
-    if (buffer == nullptr && bufferSize > 0) return B_BAD_VALUE;
+status_t WritePieces(port_id port, int32 code, const wisp_port_piece* pieces, int32 count,
+                     size_t size, uint32 flags, bigtime_t timeout) {
     Deadline deadline(flags, timeout);
     for (int round = 0; round < 3; round++) {
         Slot* slot = FindSlot(port);
@@ -174,21 +322,47 @@ status_t write_port_etc(port_id port, int32 code, const void* buffer, size_t buf
         if (slot == nullptr && (slot = ClaimSlot(port, &status)) == nullptr) return status;
         switch (slot->way.load(std::memory_order_relaxed)) {
             case Way::kRing: {
-                status = WriteToRing(slot, port, code, buffer, bufferSize, deadline);
+                status = WriteToRing(slot, port, code, pieces, count, size, deadline);
                 if (status == kSlotMoved) continue;
                 return status;
             }
             case Way::kGone:
                 return B_BAD_PORT_ID;
             case Way::kSocket:
-                return WriteToPortSocket(port, code, buffer, bufferSize, flags, deadline);
+                return WritePiecesToPortSocket(port, code, pieces, count, flags, deadline);
         }
     }
     return B_BAD_PORT_ID;  // the team writes to more ports at once than it keeps slots for
 }
+}  // namespace
+
+}  // namespace wisp_kernel
+
+status_t write_port_etc(port_id port, int32 code, const void* buffer, size_t bufferSize,
+                        uint32 flags, bigtime_t timeout) {
+    if (port <= 0) return B_BAD_PORT_ID;
+    if (buffer == nullptr && bufferSize > 0) return B_BAD_VALUE;
+    wisp_port_piece piece = {buffer, bufferSize};
+    return wisp_kernel::WritePieces(port, code, &piece, bufferSize > 0 ? 1 : 0, bufferSize, flags,
+                                    timeout);
+}
 
 status_t write_port(port_id port, int32 code, const void* buffer, size_t bufferSize) {
     return write_port_etc(port, code, buffer, bufferSize, 0, 0);
+}
+
+status_t wisp_write_port_pieces(port_id port, int32 code, const wisp_port_piece* pieces,
+                                int32 count, uint32 flags, bigtime_t timeout) {
+    if (port <= 0) return B_BAD_PORT_ID;
+    if (count < 0 || count > WISP_PORT_MAX_PIECES || (pieces == nullptr && count > 0)) {
+        return B_BAD_VALUE;
+    }
+    size_t size = 0;
+    for (int32 i = 0; i < count; i++) {
+        if (pieces[i].data == nullptr && pieces[i].size > 0) return B_BAD_VALUE;
+        if (__builtin_add_overflow(size, pieces[i].size, &size)) return B_BAD_VALUE;
+    }
+    return wisp_kernel::WritePieces(port, code, pieces, count, size, flags, timeout);
 }
 
 status_t wisp_reserve_port_message(port_id port, int32 code, size_t size) {
@@ -197,10 +371,10 @@ status_t wisp_reserve_port_message(port_id port, int32 code, size_t size) {
     Slot* slot = FindSlot(port);
     status_t status = B_OK;
     if (slot == nullptr && (slot = ClaimSlot(port, &status)) == nullptr) return status;
-    void* mapping = slot->mapping.load(std::memory_order_acquire);
-    if (slot->way.load(std::memory_order_relaxed) != Way::kRing || mapping == nullptr ||
-        static_cast<RingHeader*>(mapping)->port != port) {
+    MappedRing* mapped = slot->ring.load(std::memory_order_acquire);
+    if (slot->way.load(std::memory_order_relaxed) != Way::kRing || mapped == nullptr ||
+        mapped->port != port) {
         return B_BAD_PORT_ID;
     }
-    return Ring(mapping).ReserveOnly(code, size);
+    return mapped->ring.ReserveOnly(code, size);
 }
