@@ -9,6 +9,10 @@ build=$(cd "${1:?usage: deb-check.sh BUILD_DIR}" && pwd)
 consumer=$(cd "$(dirname "$0")/consumer" && pwd)
 package=wisp3
 
+if [ "$(id -u)" != 0 ]; then
+    echo "deb-check: installs a package with apt, so it runs as root" >&2
+    exit 1
+fi
 installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q ' installed$'; }
 
 if installed; then
