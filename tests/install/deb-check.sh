@@ -37,7 +37,7 @@ trap 'exit 130' INT TERM
 unset LD_LIBRARY_PATH
 
 rm -f "$build"/${package}_*.deb
-(cd "$build" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(echo "$build"/${package}_*.deb)
 echo "deb-check: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 apt install -y "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
