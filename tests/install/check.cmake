@@ -1,7 +1,8 @@
 # Installs the build into a temporary prefix, then, with LD_LIBRARY_PATH unset so that only
 # the run paths can find the libraries: runs the installed wisp-view --version; builds a
 # consumer with find_package(Wisp3) and runs it under the installed viewer and alone; and
-# builds and runs one with pkg-config, when pkg-config is on the machine.
+# builds and runs one with pkg-config, and one with WISP_NO_TRACES and no library, when
+# pkg-config is on the machine.
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
@@ -76,4 +77,18 @@ execute_process(COMMAND ${run} WISP_NAMESPACE=${namespace} ${WORK_DIR}/pc-consum
                 RESULT_VARIABLE result OUTPUT_VARIABLE output)
 if(result OR NOT output MATCHES "consumer ok, 1 field, enabled=0")
     message(FATAL_ERROR "the pkg-config consumer did not run: ${result} ${output}")
+endif()
+
+# Traces compiled out: the package's compile flags and no library at all.
+execute_process(COMMAND ${pc} --cflags wisp3
+                OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+separate_arguments(cflags UNIX_COMMAND "${cflags}")
+execute_process(COMMAND ${CXX_COMPILER} -std=c++17 ${sanitizer_flags} ${SOURCE_DIR}/no_traces.cpp
+                        ${cflags} -o ${WORK_DIR}/no-traces RESULT_VARIABLE result)
+if(result)
+    message(FATAL_ERROR "building with WISP_NO_TRACES and no library failed")
+endif()
+execute_process(COMMAND ${run} ${WORK_DIR}/no-traces RESULT_VARIABLE result OUTPUT_VARIABLE output)
+if(result OR NOT output STREQUAL "no traces, 0 evaluated\n")
+    message(FATAL_ERROR "the program without traces: ${result} '${output}'")
 endif()
