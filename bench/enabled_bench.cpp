@@ -1,8 +1,9 @@
 // Enabled traces delivered to a reader that drains the port, each beside a raw write of the
 // same bytes on the same transport (the ring, or the socket alone), and beside the peers:
 // spdlog (synchronous to a null sink and a file, asynchronous to a file), glibc syslog() and an
-// LTTng-UST tracepoint with a live session. Every trace benchmark also counts the traces that
-// did not reach the reader ("lost"), so that a drop is never mistaken for speed.
+// LTTng-UST tracepoint with a live session. Every benchmark that writes to the port keeps within
+// its reader's reach and counts what the reader got ("received", "lost"), so that a drop is
+// never mistaken for speed.
 #include <Message.h>
 #include <Wisp.h>
 #include <WispPorts.h>
@@ -67,11 +68,26 @@ std::string ObjectDetails() {
     return details.String();
 }
 
-// Counts, around a benchmark's loop, what the reader received of what was sent.
+// Counts, around a benchmark's loop, what the reader received of what was sent, and keeps the
+// writer within the reader's reach. A write that finds the port full is dropped, and a drop
+// costs less than a delivery: a floor or a trace whose reader falls behind would flatter.
+// So every kPaceEvery rounds, while more than kMaxInFlight messages are still on their way,
+// the clock stops until the reader has caught up. The counters say what the reader got:
+// "received" messages, and the fraction "lost" (0 when the pacing works).
 class Delivery {
 public:
     Delivery(BenchViewer* viewer, int perIteration)
         : fViewer(viewer), fPerIteration(perIteration), fBefore(viewer->Received()) {}
+
+    // Called once per round, inside the timed loop.
+    void Pace(benchmark::State& state) {
+        if (++fRounds % kPaceEvery != 0) return;
+        if (InFlight() <= kMaxInFlight) return;
+        state.PauseTiming();
+        while (InFlight() > kMaxInFlight / 4) snooze(50);
+        state.ResumeTiming();
+    }
+
     void Report(benchmark::State& state) {
         // What is still on its way arrives within a moment.
         int64 received = fViewer->Received();
@@ -82,13 +98,22 @@ public:
             received = now;
         }
         double sent = static_cast<double>(state.iterations()) * fPerIteration;
-        state.counters["lost"] = sent > 0 ? 1 - static_cast<double>(received - fBefore) / sent : 0;
+        double got = static_cast<double>(received - fBefore);
+        state.counters["received"] = got;
+        state.counters["lost"] = sent > 0 ? 1 - got / sent : 0;
     }
 
 private:
+    // Far below what the viewer's ring holds, so that a paced writer never finds it full.
+    static constexpr int64 kMaxInFlight = 4096;
+    static constexpr int64 kPaceEvery = 64;
+
+    int64 InFlight() const { return fRounds * fPerIteration - (fViewer->Received() - fBefore); }
+
     BenchViewer* fViewer;
-    int fPerIteration;
+    int64 fPerIteration;
     int64 fBefore;
+    int64 fRounds = 0;
 };
 
 // The messages of one trace (two for a method pair), written as the library writes them.
@@ -102,6 +127,7 @@ void RawWrite(benchmark::State& state, BenchViewer::Transport transport,
             write_port_etc(viewer->Port(), wisp::kTraceMessageCode, bytes.data(), bytes.size(),
                            B_TIMEOUT, 1);
         }
+        delivery.Pace(state);
     }
     delivery.Report(state);
     viewer->Off();
@@ -111,7 +137,10 @@ void TraceSimpleLoop(benchmark::State& state, BenchViewer::Transport transport) 
     BenchViewer* viewer = ViewerOf(transport);
     viewer->Listen(1);
     Delivery delivery(viewer, 1);
-    for (auto _ : state) TraceSimple(kCategory, 1, __LINE__, __FILE__, kMethod, "value %d", 42);
+    for (auto _ : state) {
+        TraceSimple(kCategory, 1, __LINE__, __FILE__, kMethod, "value %d", 42);
+        delivery.Pace(state);
+    }
     delivery.Report(state);
     viewer->Off();
 }
@@ -120,7 +149,10 @@ void TraceClassLoop(benchmark::State& state, BenchViewer::Transport transport) {
     BenchViewer* viewer = ViewerOf(transport);
     viewer->Listen(1);
     Delivery delivery(viewer, 1);
-    for (auto _ : state) TraceClass(kCategory, 1, __LINE__, __FILE__, kMethod);
+    for (auto _ : state) {
+        TraceClass(kCategory, 1, __LINE__, __FILE__, kMethod);
+        delivery.Pace(state);
+    }
     delivery.Report(state);
     viewer->Off();
 }
@@ -132,6 +164,21 @@ void TraceObjectLoop(benchmark::State& state, BenchViewer::Transport transport) 
     BMessage* message = SmallMessage();
     for (auto _ : state) {
         TraceObject(kCategory, 1, __LINE__, __FILE__, kMethod, message, "a message");
+        delivery.Pace(state);
+    }
+    delivery.Report(state);
+    viewer->Off();
+}
+
+// A description of the given number of characters, formatted from "%s".
+void TraceSimpleTextLoop(benchmark::State& state, BenchViewer::Transport transport, size_t length) {
+    BenchViewer* viewer = ViewerOf(transport);
+    viewer->Listen(1);
+    Delivery delivery(viewer, 1);
+    const std::string text(length, 'd');
+    for (auto _ : state) {
+        TraceSimple(kCategory, 1, __LINE__, __FILE__, kMethod, "%s", text.c_str());
+        delivery.Pace(state);
     }
     delivery.Report(state);
     viewer->Off();
@@ -147,7 +194,8 @@ void TraceMethodPairLoop(benchmark::State& state, BenchViewer::Transport transpo
     dup2(null, STDOUT_FILENO);
     Delivery delivery(viewer, 2);
     for (auto _ : state) {
-        TraceMethod scope(kCategory, __LINE__, __FILE__, kMethod, "value %d", 42);
+        { TraceMethod scope(kCategory, __LINE__, __FILE__, kMethod, "value %d", 42); }
+        delivery.Pace(state);
     }
     fflush(stdout);
     dup2(saved, STDOUT_FILENO);
@@ -207,6 +255,11 @@ void RegisterAll() {
                                      std::vector<std::string>{entry, exit});
         benchmark::RegisterBenchmark((prefix + "TraceMethodPair").c_str(), TraceMethodPairLoop,
                                      transport);
+        for (size_t length : {10, 1000}) {
+            benchmark::RegisterBenchmark(
+                (prefix + "TraceSimpleText" + std::to_string(length)).c_str(), TraceSimpleTextLoop,
+                transport, length);
+        }
         benchmark::RegisterBenchmark((prefix + "RawObjectBytes").c_str(), RawWrite, transport,
                                      std::vector<std::string>{object});
         benchmark::RegisterBenchmark((prefix + "TraceObjectMessage").c_str(), TraceObjectLoop,
@@ -249,10 +302,13 @@ const Comparison kComparisons[] = {
     {"BM_Socket_TraceObjectMessage", "BM_Socket_RawObjectBytes", 0, 0},
     {"BM_Ring_TraceSimple", "BM_Ring_RawSimpleBytes", 0, 400},
     {"BM_Ring_TraceClass", "BM_Ring_RawClassBytes", 0, 300},
+    {"BM_Ring_TraceSimple", "BM_Peer_LttngSession", 1.0, 0},
+    {"BM_Ring_TraceClass", "BM_Peer_LttngSession", 0.8, 0},
+    {"BM_Ring_TraceObjectMessage", "BM_Ring_TraceSimple", 3.0, 0},
+    {"BM_Ring_TraceSimpleText1000", "BM_Ring_TraceSimpleText10", 1.5, 0},
     {"BM_Ring_TraceMethodPair", "BM_Ring_RawMethodPairBytes", 0, 0},
     {"BM_Ring_TraceObjectMessage", "BM_Ring_RawObjectBytes", 0, 0},
     {"BM_Ring_TraceSimple", "BM_Socket_TraceSimple", 0, 0},
-    {"BM_Ring_TraceSimple", "BM_Peer_LttngSession", 0, 0},
     {"BM_Ring_TraceSimple", "BM_Peer_SpdlogNullSink", 0, 0},
     {"BM_Ring_TraceSimple", "BM_Peer_SpdlogFileSink", 0, 0},
     {"BM_Ring_TraceSimple", "BM_Peer_SpdlogAsyncFileSink", 0, 0},

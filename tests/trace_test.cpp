@@ -1,9 +1,8 @@
 // The trace path end to end: this test is the viewer, the library sends through a real port.
 #include <Wisp.h>
-#include <gtest/gtest.h>
-
 #include <WispNamespace.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,11 +48,13 @@ void ExpectWellFormed(const ReceivedTrace& trace) {
 TEST(TraceSimpleTest, SendsRecordAndTextsInOrder) {
     TraceReceiver viewer;
     viewer.SetMask(3, 1);
+    TraceSimple(3, 1, 41, "file.cpp", "Class::Method", "the one before");
     bigtime_t before = real_time_clock_usecs();
     TraceSimple(3, 1, 42, "file.cpp", "Class::Method", "value %d of %s", 7, "seven");
     bigtime_t after = real_time_clock_usecs();
 
-    ReceivedTrace trace;
+    ReceivedTrace previous, trace;
+    ASSERT_TRUE(viewer.Receive(&previous));
     ASSERT_TRUE(viewer.Receive(&trace));
     ExpectWellFormed(trace);
     EXPECT_EQ(trace.fieldNames, kDetailsLast);
@@ -80,7 +82,7 @@ TEST(TraceSimpleTest, SendsRecordAndTextsInOrder) {
     EXPECT_GE(time, before);
     EXPECT_LE(time, after);
     EXPECT_EQ(word(24), 42u);
-    EXPECT_EQ(word(28), 1u);
+    EXPECT_EQ(word(28), static_cast<uint32_t>(previous.record.sequence) + 1);
 }
 
 TEST(TraceSimpleTest, OnlyWantedTracesAreSentAndDrawNumbers) {
@@ -97,10 +99,11 @@ TEST(TraceSimpleTest, OnlyWantedTracesAreSentAndDrawNumbers) {
 
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
     ASSERT_EQ(traces.size(), 3u);
+    // Consecutive: the unwanted traces drew no number (earlier tests of this process drew some).
     const char* descriptions[] = {"first", "second", "third"};
     for (size_t i = 0; i < traces.size(); i++) {
         EXPECT_EQ(traces[i].description, descriptions[i]);
-        EXPECT_EQ(traces[i].record.sequence, static_cast<int32>(i + 1));
+        EXPECT_EQ(traces[i].record.sequence, traces[0].record.sequence + static_cast<int32>(i));
     }
 }
 
@@ -124,6 +127,57 @@ TEST(TraceSimpleTest, DescriptionIsCutAt1023AndNullTextsAreEmpty) {
     EXPECT_EQ(traces[3].fieldNames, kDetailsLast);
     EXPECT_EQ(traces[3].description, "");
     EXPECT_EQ(traces[3].details, "details");
+}
+
+// What snprintf gives for the format and arguments, as a description holds it: up to the first
+// zero, at most 1023 characters.
+template <typename... Args>
+std::string Printed(const char* format, Args... args) {
+    char buffer[1024];
+    snprintf(buffer, sizeof(buffer), format, args...);
+    return buffer;
+}
+
+// The description is what printf gives, for the conversions the library formats itself and for
+// those it leaves to vsnprintf, at the edges of each type and of the 1023-character cut.
+TEST(TraceSimpleTest, DescriptionsAreWhatPrintfGives) {
+    const std::string long1020(1020, 'a');
+    const char* nullText = nullptr;
+#define WISP_DESCRIPTION_CASE(...)                                                               \
+    {                                                                                            \
+#__VA_ARGS__, [&] { TraceSimple(0, 1, 1, "f", "m", __VA_ARGS__); }, Printed(__VA_ARGS__) \
+    }
+    struct Case {
+        const char* call;
+        std::function<void()> trace;
+        std::string expected;
+    } cases[] = {
+        WISP_DESCRIPTION_CASE("%d %i %d", 0, -1, 42),
+        WISP_DESCRIPTION_CASE("%d|%d", INT_MIN, INT_MAX),
+        WISP_DESCRIPTION_CASE("%u %x %X", 4294967295u, 0xdeadbeefu, 0xdeadbeefu),
+        WISP_DESCRIPTION_CASE("%ld %lu %lx", LONG_MIN, ULONG_MAX, ULONG_MAX),
+        WISP_DESCRIPTION_CASE("%lld %llu %llX", LLONG_MIN, ULLONG_MAX, 0x1234abcdULL),
+        WISP_DESCRIPTION_CASE("%zd %zu %zx", static_cast<ssize_t>(-5), SIZE_MAX, size_t{255}),
+        WISP_DESCRIPTION_CASE("%s and %s", "text", ""),
+        WISP_DESCRIPTION_CASE("%s", nullText),
+        WISP_DESCRIPTION_CASE("100%% %s%%", "sure"),
+        WISP_DESCRIPTION_CASE("%s%d", long1020.c_str(), 123456),  // cut inside the number
+        WISP_DESCRIPTION_CASE("%s%s", long1020.c_str(), "xyz"),   // exactly 1023
+        WISP_DESCRIPTION_CASE("%5d|%-4s|%05.1f|%c|%hhd", 42, "ab", 3.14159, 'z', 300),
+        WISP_DESCRIPTION_CASE("%#x %+d %.3s %p", 255u, 7, "abcdef", nullptr),
+        WISP_DESCRIPTION_CASE("ab%cde", 0),  // a zero ends the text
+        WISP_DESCRIPTION_CASE("%lc|%ls|%g", L'x', L"wide", 1e100),
+    };
+#undef WISP_DESCRIPTION_CASE
+    for (const Case& c : cases) {
+        TraceReceiver viewer;
+        viewer.SetMask(0, 1);
+        c.trace();
+        ReceivedTrace trace;
+        ASSERT_TRUE(viewer.Receive(&trace)) << c.call;
+        EXPECT_EQ(trace.description, c.expected) << c.call;
+        EXPECT_LE(trace.description.size(), 1023u) << c.call;
+    }
 }
 
 TEST(TraceClassTest, SendsEmptyDescriptionAndDetails) {
@@ -288,7 +342,9 @@ TEST(TraceConcurrencyTest, ThreadsGetDistinctConsecutiveNumbers) {
         threadIds.push_back(trace.record.thread);
     }
     std::sort(numbers.begin(), numbers.end());
-    for (size_t i = 0; i < numbers.size(); i++) EXPECT_EQ(numbers[i], static_cast<int32>(i + 1));
+    for (size_t i = 0; i < numbers.size(); i++) {
+        EXPECT_EQ(numbers[i], numbers[0] + static_cast<int32>(i));
+    }
     std::sort(threadIds.begin(), threadIds.end());
     EXPECT_EQ(std::unique(threadIds.begin(), threadIds.end()) - threadIds.begin(), kThreads);
 }
@@ -299,7 +355,8 @@ TEST(TracePortTest, BurstWhileTheReaderIsBusyIsKept) {
     for (int i = 0; i < 1000; i++) TraceSimple(2, 1, 1, "burst.cpp", "Burst", "trace %d", i);
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
     ASSERT_EQ(traces.size(), 1000u);
-    for (int i = 0; i < 1000; i++) EXPECT_EQ(traces[i].record.sequence, i + 1);
+    for (int i = 0; i < 1000; i++)
+        EXPECT_EQ(traces[i].record.sequence, traces[0].record.sequence + i);
 }
 
 TEST(TracePortTest, FullPortLosesTracesWithoutBlockingOrSignals) {
@@ -323,25 +380,29 @@ TEST(TracePortTest, PortIdThatNamesNoPortLosesTracesSilently) {
     signal(SIGPIPE, SIG_DFL);
     TraceReceiver viewer;
     viewer.SetMask(2, 1);
+    TraceSimple(2, 1, 1, "f", "m", "before");
     viewer.Block()->port.store(0x7FFFFFF0);
     for (int i = 0; i < 1000; i++) TraceSimple(2, 1, 1, "f", "m", "lost %d", i);
     viewer.Block()->port.store(viewer.Port());
     TraceSimple(2, 1, 1, "f", "m", "found");
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
-    ASSERT_EQ(traces.size(), 1u);
-    EXPECT_EQ(traces[0].description, "found");
-    EXPECT_EQ(traces[0].record.sequence, 1001);  // the lost traces did draw their numbers
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[1].description, "found");
+    // The lost traces did draw their numbers.
+    EXPECT_EQ(traces[1].record.sequence, traces[0].record.sequence + 1001);
 }
 
 TEST(TraceProcessTest, SecondProcessSharesTheAreaAndRaisesRefCount) {
     TraceReceiver viewer;
-    EXPECT_EQ(viewer.Block()->refCount.load(), 1);
+    // 1 from the area's creation by this process, more for every probe an earlier test ran.
+    int32 before = viewer.Block()->refCount.load();
+    EXPECT_GE(before, 1);
     viewer.SetMask(8, 2);
     wisp_test::ProcessResult probe =
         wisp_test::RunProgram({wisp_test::TestProgram("trace_probe"), "simple", "8", "2", "3"});
     EXPECT_EQ(probe.exitCode, 0);
-    EXPECT_EQ(probe.output, "enabled=1 refCount=2\n");
-    EXPECT_EQ(viewer.Block()->refCount.load(), 2);  // never decreased on unload
+    EXPECT_EQ(probe.output, "enabled=1 refCount=" + std::to_string(before + 1) + "\n");
+    EXPECT_EQ(viewer.Block()->refCount.load(), before + 1);  // never decreased on unload
 
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
     ASSERT_EQ(traces.size(), 3u);

@@ -31,15 +31,20 @@ extern WispAreaManager CAM;
 // "Wisp Data Exchange": the name under which the area is found, created and cloned.
 extern const char* const g_AreaName;
 
-// True when a trace of this category and event is wanted now. A relaxed load is enough: the
-// viewer's changes need no ordering with anything else, and a trace that races with a change
-// may use the old value or the new one.
-inline bool WispIsEnabled(WispCategory category, WispEvent event) {
-    const wisp::ControlBlock* block = CAM.data.load(std::memory_order_relaxed);
+namespace wisp {
+// True when the block wants a trace of this category and event now. Relaxed loads are enough:
+// the viewer's changes need no ordering with anything else, and a trace that races with a
+// change may use the old value or the new one.
+inline bool IsWantedIn(const ControlBlock* block, int32_t category, uint32_t event) {
     if (__builtin_expect(block->port.load(std::memory_order_relaxed) < 0, 1)) return false;
-    if (static_cast<uint32_t>(category) >= static_cast<uint32_t>(wisp::kCategoryCount))
-        return false;
+    if (static_cast<uint32_t>(category) >= static_cast<uint32_t>(kCategoryCount)) return false;
     return (block->masks[category].load(std::memory_order_relaxed) & event) != 0;
+}
+}  // namespace wisp
+
+// True when a trace of this category and event is wanted now.
+inline bool WispIsEnabled(WispCategory category, WispEvent event) {
+    return wisp::IsWantedIn(CAM.data.load(std::memory_order_relaxed), category, event);
 }
 
 // Sends the record, file, method and a printf-formatted description (at most 1023 characters).

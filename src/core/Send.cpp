@@ -1,25 +1,24 @@
-// The trace record, the sequence counter and the one send routine of the library.
+// The trace record, the sequence counter, the description and the one send routine that the
+// object, class and exit traces share.
 #include "core/Send.h"
 
 #include <OS.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
+
+#include "core/QuickFormat.h"
 
 namespace {
 // The team-wide trace counter; every sent trace draws the value before its increment.
 vint32 Sequence = 1;
-
-// A NULL file or method text goes into the message as "".
-const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 }  // namespace
 
 namespace wisp {
 
 namespace {
 // The thread and team are what get_thread_info gives for the calling thread, read from the
-// platform's per-thread caches: get_thread_info itself would also fetch the thread's name with
-// a system call, which the record does not carry.
+// platform's per-thread caches (plain words, no lazy initialisation): get_thread_info itself
+// would also fetch the thread's name with a system call, which the record does not carry.
 void FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event, unsigned long line,
                     const int64_t* givenTime) {
     thread_id thread;
@@ -45,44 +44,36 @@ void FillRecordAt(FingerPrint* record, WispCategory category, WispEvent event, u
     FillRecordWith(record, category, event, line, &time);
 }
 
-void FormatDescription(char* buffer, const char* format, va_list args) {
-    buffer[0] = '\0';
-    if (format == nullptr) return;
-    // A format without a conversion is its own text: copied, it costs a fraction of vsnprintf.
-    const char* percent = strchr(format, '%');
-    if (percent == nullptr) {
-        size_t length = strnlen(format, kDescriptionBufferSize - 1);
-        memcpy(buffer, format, length);
-        buffer[length] = '\0';
-        return;
+FieldText Describe(char* buffer, const char* format, va_list args) {
+    constexpr size_t kLongest = kDescriptionBufferSize - 1;
+    if (format == nullptr) return FieldText{"", 0};
+    // A format without a conversion is its own text: sent from where it is, unless it must be
+    // cut (the cut copy needs a terminating zero of its own).
+    if (strchr(format, '%') == nullptr) {
+        size_t length = strnlen(format, kDescriptionBufferSize);
+        if (length <= kLongest) return FieldText{format, length};
+        memcpy(buffer, format, kLongest);
+        buffer[kLongest] = '\0';
+        return FieldText{buffer, kLongest};
     }
-    vsnprintf(buffer, kDescriptionBufferSize, format, args);
-}
-
-void AddRecord(BMessage& message, const FingerPrint& record) {
-    message.AddData(kRecordField, B_RAW_TYPE, &record, sizeof(record), true, 1);
-}
-
-void SendMessage(const BMessage& message) {
-    ssize_t size = message.FlattenedSize();
-    char* buffer = static_cast<char*>(malloc(size > 0 ? static_cast<size_t>(size) : 1));
-    if (buffer == nullptr) return;  // out of memory: the trace is lost like on a full port
-    if (message.Flatten(buffer, size) != B_OK) debugger("msg.Flatten failed!\n");
-    // The port is read again now: the viewer may have left since the enablement test.
-    int32_t port = CAM.data.load(std::memory_order_relaxed)->port.load(std::memory_order_relaxed);
-    write_port_etc(port, kTraceMessageCode, buffer, static_cast<size_t>(size), B_TIMEOUT, 1);
-    free(buffer);
+    size_t length = 0;
+    if (QuickFormat(buffer, kDescriptionBufferSize, format, args, &length)) {
+        return FieldText{buffer, length};
+    }
+    buffer[0] = '\0';
+    int wanted = vsnprintf(buffer, kDescriptionBufferSize, format, args);
+    // The text ends at its first zero ("%c" of 0 writes one), or where it was cut, or, after an
+    // encoding error, after what was written before it.
+    buffer[kLongest] = '\0';
+    size_t written = wanted < 0 ? kLongest : static_cast<size_t>(wanted);
+    return FieldText{buffer, strnlen(buffer, written < kLongest ? written : kLongest)};
 }
 
 }  // namespace wisp
 
 void GatherDataAndSend(wisp::FingerPrint* record, const char* file, const char* method,
                        const char* description, BString& details) {
-    BMessage message;
-    wisp::AddRecord(message, *record);
-    message.AddString(wisp::kFileField, TextOrEmpty(file));
-    message.AddString(wisp::kMethodField, TextOrEmpty(method));
-    message.AddString(wisp::kDescriptionField, TextOrEmpty(description));
-    message.AddString(wisp::kDetailsField, details);
-    wisp::SendMessage(message);
+    wisp::SendTrace(*record, wisp::TextOf(file), wisp::TextOf(method), wisp::TextOf(description),
+                    wisp::FieldText{details.String(), static_cast<size_t>(details.Length())},
+                    wisp::FieldOrder::kDetailsLast);
 }

@@ -1,13 +1,12 @@
 // The steps every trace entry point shares once its enablement test has passed: filling the
-// record and sending the message.
+// record and formatting the description. None of them locks or allocates.
 #ifndef WISP_CORE_SEND_H
 #define WISP_CORE_SEND_H
 
-#include <Message.h>
-#include <String.h>
+#include <stdarg.h>
 #include <wisp/Trace.h>
 
-#include <stdarg.h>
+#include "core/TraceMessage.h"
 
 namespace wisp {
 
@@ -16,19 +15,18 @@ constexpr size_t kDescriptionBufferSize = 1024;
 
 // Fills the record: thread and team of the caller, the wall clock read after them, the line,
 // and the next sequence number, drawn last.
-void FillRecord(FingerPrint* record, WispCategory category, WispEvent event, unsigned long line);
+__attribute__((visibility("hidden"))) void FillRecord(FingerPrint* record, WispCategory category,
+                                                      WispEvent event, unsigned long line);
 // The same with a time stamp the caller has already read (the method entry's start).
-void FillRecordAt(FingerPrint* record, WispCategory category, WispEvent event,
-                  unsigned long line, int64_t time);
+__attribute__((visibility("hidden"))) void FillRecordAt(FingerPrint* record, WispCategory category,
+                                                        WispEvent event, unsigned long line,
+                                                        int64_t time);
 
-// Formats a description into buffer (kDescriptionBufferSize bytes): "" for a NULL format.
-void FormatDescription(char* buffer, const char* format, va_list args);
-
-// Adds the record as field "P".
-void AddRecord(BMessage& message, const FingerPrint& record);
-
-// Flattens the message into a heap buffer and writes it to the viewer's port without waiting.
-void SendMessage(const BMessage& message);
+// The description of a format and its arguments, at most 1023 characters: "" for a NULL
+// format, the format itself when it converts nothing, else formatted into buffer
+// (kDescriptionBufferSize bytes).
+__attribute__((visibility("hidden"))) FieldText Describe(char* buffer, const char* format,
+                                                         va_list args);
 
 }  // namespace wisp
 

@@ -10,6 +10,7 @@
 #include <String.h>
 #include <wisp/TraceObject.h>
 
+#include "core/Enablement.h"
 #include "core/Send.h"
 
 namespace wisp {
@@ -17,15 +18,24 @@ namespace wisp {
 // The inspector runs only once the trace is wanted, after the record has drawn its sequence
 // number, and appends to the detail text that starts with the heading.
 template <typename WriteDump>
-inline void TraceObjectFrame(WispCategory category, WispEvent event, unsigned long line,
-                             const char* file, const char* method, const char* description,
-                             const char* heading, const WriteDump& writeDump) {
-    if (!WispIsEnabled(category, event)) return;
+__attribute__((noinline)) void SendObjectTrace(WispCategory category, WispEvent event,
+                                               unsigned long line, const char* file,
+                                               const char* method, const char* description,
+                                               const char* heading, WriteDump writeDump) {
     FingerPrint record;
     FillRecord(&record, category, event, line);
     BString details(heading);
     writeDump(details);
     GatherDataAndSend(&record, file, method, description, details);
+}
+
+// The enablement test first, with no frame built for the trace: that is the sender's.
+template <typename WriteDump>
+inline void TraceObjectFrame(WispCategory category, WispEvent event, unsigned long line,
+                             const char* file, const char* method, const char* description,
+                             const char* heading, WriteDump writeDump) {
+    if (__builtin_expect(!IsWanted(category, event), 1)) return;
+    SendObjectTrace(category, event, line, file, method, description, heading, writeDump);
 }
 
 }  // namespace wisp

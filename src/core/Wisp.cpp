@@ -1,40 +1,85 @@
 // The trace entry points: simple traces, class traces and the method scope.
+//
+// Each exported entry point makes its enablement test first and returns: the frame of the
+// trace (the 1 KB description buffer, the record) belongs to an out-of-line sender, so that a
+// disabled call costs the test alone.
 #include <Message.h>
 #include <OS.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <wisp/Trace.h>
 
+#include "core/Enablement.h"
 #include "core/Send.h"
+
+namespace {
+
+using wisp::FieldOrder;
+using wisp::FieldText;
+
+constexpr FieldText kEmpty = {"", 0};
+
+__attribute__((noinline)) void SendSimple(WispCategory category, WispEvent event,
+                                          unsigned long line, const char* file, const char* method,
+                                          const char* format, va_list args) {
+    wisp::FingerPrint record;
+    wisp::FillRecord(&record, category, event, line);
+    char buffer[wisp::kDescriptionBufferSize];
+    FieldText description = wisp::Describe(buffer, format, args);
+    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), description, kEmpty,
+                    FieldOrder::kDetailsLast);
+}
+
+__attribute__((noinline)) void SendClass(WispCategory category, WispEvent event, unsigned long line,
+                                         const char* file, const char* method) {
+    wisp::FingerPrint record;
+    wisp::FillRecord(&record, category, event, line);
+    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), kEmpty, kEmpty,
+                    FieldOrder::kDetailsLast);
+}
+
+// The entry is also printed to standard output with the message dump, which needs the message
+// itself: it is built for the print alone, with the texts that are sent.
+void PrintEntry(const wisp::FingerPrint& record, FieldText file, FieldText method,
+                FieldText description) {
+    BMessage message;
+    message.AddData(wisp::kRecordField, B_RAW_TYPE, &record, sizeof(record), true, 1);
+    message.AddString(wisp::kFileField, file.bytes);
+    message.AddString(wisp::kMethodField, method.bytes);
+    message.AddString(wisp::kDetailsField, "");
+    message.AddString(wisp::kDescriptionField, description.bytes);
+    message.PrintToStream();
+}
+
+__attribute__((noinline)) void SendEntry(int64_t start, WispCategory category, unsigned long line,
+                                         const char* file, const char* method, const char* format,
+                                         va_list args) {
+    wisp::FingerPrint record;
+    wisp::FillRecordAt(&record, category, wisp::kMethodEntryEvent, line, start);
+    char buffer[wisp::kDescriptionBufferSize];
+    FieldText description = wisp::Describe(buffer, format, args);
+    FieldText fileText = wisp::TextOf(file);
+    FieldText methodText = wisp::TextOf(method);
+    PrintEntry(record, fileText, methodText, description);
+    wisp::SendTrace(record, fileText, methodText, description, kEmpty,
+                    FieldOrder::kDescriptionLast);
+}
+
+}  // namespace
 
 void TraceSimple(WispCategory category, WispEvent event, unsigned long line, const char* file,
                  const char* method, const char* format, ...) {
-    if (!WispIsEnabled(category, event)) return;
-    wisp::FingerPrint record;
-    wisp::FillRecord(&record, category, event, line);
-
-    char description[wisp::kDescriptionBufferSize];
+    if (__builtin_expect(!wisp::IsWanted(category, event), 1)) return;
     va_list args;
     va_start(args, format);
-    wisp::FormatDescription(description, format, args);
+    SendSimple(category, event, line, file, method, format, args);
     va_end(args);
-
-    BMessage message;
-    wisp::AddRecord(message, record);
-    message.AddString(wisp::kFileField, file ? file : "");
-    message.AddString(wisp::kMethodField, method ? method : "");
-    message.AddString(wisp::kDescriptionField, description);
-    message.AddString(wisp::kDetailsField, "");
-    wisp::SendMessage(message);
 }
 
 void TraceClass(WispCategory category, WispEvent event, unsigned long line, const char* file,
                 const char* method) {
-    if (!WispIsEnabled(category, event)) return;
-    wisp::FingerPrint record;
-    wisp::FillRecord(&record, category, event, line);
-    BString details;
-    GatherDataAndSend(&record, file, method, "", details);
+    if (__builtin_expect(!wisp::IsWanted(category, event), 1)) return;
+    SendClass(category, event, line, file, method);
 }
 
 TraceMethod::TraceMethod(WispCategory category, unsigned long line, const char* file,
@@ -44,25 +89,11 @@ TraceMethod::TraceMethod(WispCategory category, unsigned long line, const char* 
       line(static_cast<uint32_t>(line)),
       method(method),
       file(file) {
-    if (!WispIsEnabled(category, wisp::kMethodEntryEvent)) return;
-    wisp::FingerPrint record;
-    wisp::FillRecordAt(&record, category, wisp::kMethodEntryEvent, line, start);
-
-    char description[wisp::kDescriptionBufferSize];
+    if (__builtin_expect(!wisp::IsWanted(category, wisp::kMethodEntryEvent), 1)) return;
     va_list args;
     va_start(args, format);
-    wisp::FormatDescription(description, format, args);
+    SendEntry(start, category, line, file, method, format, args);
     va_end(args);
-
-    // The entry adds the detail text before the description.
-    BMessage message;
-    wisp::AddRecord(message, record);
-    message.AddString(wisp::kFileField, file ? file : "");
-    message.AddString(wisp::kMethodField, method ? method : "");
-    message.AddString(wisp::kDetailsField, "");
-    message.AddString(wisp::kDescriptionField, description);
-    message.PrintToStream();
-    wisp::SendMessage(message);
 }
 
 // The exit trace, once the destructor's test has found it wanted. The test is not made again:
@@ -73,8 +104,8 @@ void TraceMethod::TraceExit() {
     wisp::FillRecordAt(&record, category, wisp::kMethodExitEvent, line, now);
     char elapsed[32];
     wisp::FormatElapsed(elapsed, now - start);
-    BString details;
-    GatherDataAndSend(&record, file, method, elapsed, details);
+    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), wisp::TextOf(elapsed), kEmpty,
+                    FieldOrder::kDetailsLast);
 }
 
 namespace wisp {

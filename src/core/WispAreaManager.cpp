@@ -2,12 +2,27 @@
 #include <OS.h>
 #include <wisp/Trace.h>
 
+#include "core/Enablement.h"
+
 namespace {
 // The block the trace path reads whenever no area is mapped: nobody listens.
 wisp::ControlBlock gNoViewer = {{0}, {wisp::kNoPort}, {}};
 
 // How often to look for the winner's area after losing the race to create it.
 constexpr int kCreateRaceRetries = 50;
+}  // namespace
+
+namespace wisp {
+// Constant-initialised: valid for traces made by other libraries' static initialisers.
+std::atomic<const ControlBlock*> gControlBlock{&gNoViewer};
+}  // namespace wisp
+
+namespace {
+// CAM.data and the library's own mirror of it always name the same block.
+void Publish(WispAreaManager* manager, wisp::ControlBlock* block) {
+    manager->data.store(block, std::memory_order_release);
+    wisp::gControlBlock.store(block, std::memory_order_release);
+}
 }  // namespace
 
 // Constant-initialised, so that it is set before CAM's constructor reads it.
@@ -32,7 +47,7 @@ WispAreaManager::WispAreaManager() : data(&gNoViewer), area(0) {
             area = clone;
             auto* block = static_cast<wisp::ControlBlock*>(address);
             block->refCount.fetch_add(1, std::memory_order_relaxed);
-            data.store(block, std::memory_order_release);
+            Publish(this, block);
             return;
         }
         area_id created = create_area(g_AreaName, &address, B_ANY_ADDRESS, wisp::kAreaSize,
@@ -41,7 +56,7 @@ WispAreaManager::WispAreaManager() : data(&gNoViewer), area(0) {
             area = created;
             auto* block = static_cast<wisp::ControlBlock*>(address);
             wisp::InitializeControlBlock(block);
-            data.store(block, std::memory_order_release);
+            Publish(this, block);
             return;
         }
         // Another application created the area between our find and create (creation is
@@ -54,6 +69,7 @@ WispAreaManager::WispAreaManager() : data(&gNoViewer), area(0) {
 WispAreaManager::~WispAreaManager() {
     // Traces after the library's teardown (from other destructors, or threads still running
     // at exit) must read a valid block: point them at "nobody listens" before unmapping.
+    wisp::gControlBlock.store(&gNoViewer, std::memory_order_release);
     wisp::ControlBlock* block = data.exchange(&gNoViewer, std::memory_order_acq_rel);
     if (block != &gNoViewer) delete_area(area);
 }

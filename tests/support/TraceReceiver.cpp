@@ -28,6 +28,8 @@ TraceReceiver::TraceReceiver() {
         return;
     }
     fBlock = static_cast<wisp::ControlBlock*>(address);
+    // A new viewer starts with every category off: no test sees the masks of an earlier one.
+    SetAllMasks(0);
     fPort = create_port(1000, "wisp test viewer");
     if (fPort < 0) {
         ADD_FAILURE() << "no port: " << fPort;
@@ -56,6 +58,7 @@ bool TraceReceiver::Receive(ReceivedTrace* trace, bigtime_t timeout) {
                                  B_RELATIVE_TIMEOUT, timeout);
     if (read < 0) return false;
     EXPECT_EQ(read, size);
+    trace->bytes.assign(buffer.data(), static_cast<size_t>(read));
     if (trace->message.Unflatten(buffer.data(), read) != B_OK) {
         ADD_FAILURE() << "a message that does not unflatten";
         return true;

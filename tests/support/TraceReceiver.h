@@ -14,6 +14,7 @@ namespace wisp_test {
 
 struct ReceivedTrace {
     int32 code = 0;
+    std::string bytes;  // as they came from the port
     BMessage message;
     wisp::FingerPrint record = {};
     std::vector<std::string> fieldNames;  // in the order they were added
@@ -25,7 +26,7 @@ struct ReceivedTrace {
 
 class TraceReceiver {
 public:
-    // Opens the port and writes its id into the area (masks stay as they are).
+    // Opens the port and writes its id into the area, with every mask 0.
     TraceReceiver();
     // Writes -1 to the port word and deletes the port.
     ~TraceReceiver();

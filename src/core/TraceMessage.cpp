@@ -1,0 +1,137 @@
+// The flattened trace message, piece by piece. The bytes are those BMessage::Flatten gives for
+// the same message (tests/trace_wire_test.cpp compares them for every kind of trace):
+//
+//   "WMSG", version 1, what 0, field count 5                       message header
+//   'RAWT', flags 1 (fixed size), name length 1, "P", 1 item, 32   field P up to its item
+//   the 32 bytes of the record
+//   four times, in the order of the trace:
+//   'CSTR', flags 0, name length 1, name, 1 item, length + 1       a text field up to its item
+//   the text and its terminating zero
+#include "core/TraceMessage.h"
+
+#include <OS.h>
+#include <TypeConstants.h>
+#include <WispPorts.h>
+#include <stdint.h>
+
+#include "core/Enablement.h"
+
+namespace wisp {
+
+namespace {
+
+constexpr uint32_t kMessageMagic = 0x47534D57;  // "WMSG" in memory order
+constexpr uint32_t kMessageVersion = 1;
+constexpr uint32_t kTraceWhat = 0;
+constexpr uint32_t kTraceFieldCount = 5;
+constexpr uint32_t kFixedSizeFlag = 1;
+constexpr int kTextFieldCount = 4;
+// The record's head, the record, then a head and the bytes of each text.
+constexpr int kPieceCount = 2 + 2 * kTextFieldCount;
+static_assert(kPieceCount <= WISP_PORT_MAX_PIECES);
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the record and the words below are written in host order, which is the wire's");
+
+constexpr bool OneCharacter(const char* name) { return name[0] != '\0' && name[1] == '\0'; }
+static_assert(OneCharacter(kRecordField) && OneCharacter(kFileField) &&
+              OneCharacter(kMethodField) && OneCharacter(kDescriptionField) &&
+              OneCharacter(kDetailsField));
+
+template <size_t N>
+struct Bytes {
+    unsigned char data[N];
+};
+
+// Appends little-endian words and name bytes to a constant image.
+class ImageWriter {
+public:
+    constexpr explicit ImageWriter(unsigned char* out) : fOut(out) {}
+    constexpr ImageWriter& Word(uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            *fOut++ = static_cast<unsigned char>(value >> shift);
+        return *this;
+    }
+    // A one-character name: its length, then the character.
+    constexpr ImageWriter& Name(char name) {
+        Word(1);
+        *fOut++ = static_cast<unsigned char>(name);
+        return *this;
+    }
+
+private:
+    unsigned char* fOut;
+};
+
+constexpr size_t kRecordHeadSize = 4 * 4 + 3 * 4 + 1 + 4 + 4;
+constexpr size_t kTextHeadSize = 3 * 4 + 1 + 4 + 4;
+constexpr size_t kTextSizeOffset = kTextHeadSize - 4;
+
+constexpr Bytes<kRecordHeadSize> MakeRecordHead() {
+    Bytes<kRecordHeadSize> head{};
+    ImageWriter(head.data)
+        .Word(kMessageMagic)
+        .Word(kMessageVersion)
+        .Word(kTraceWhat)
+        .Word(kTraceFieldCount)
+        .Word(B_RAW_TYPE)
+        .Word(kFixedSizeFlag)
+        .Name(kRecordField[0])
+        .Word(1)
+        .Word(sizeof(FingerPrint));
+    return head;
+}
+
+// A text field's head with the item size still 0.
+constexpr Bytes<kTextHeadSize> MakeTextHead(char name) {
+    Bytes<kTextHeadSize> head{};
+    ImageWriter(head.data).Word(B_STRING_TYPE).Word(0).Name(name).Word(1).Word(0);
+    return head;
+}
+
+constexpr Bytes<kRecordHeadSize> kRecordHead = MakeRecordHead();
+constexpr Bytes<kTextHeadSize> kTextHeads[] = {
+    MakeTextHead(kFileField[0]),
+    MakeTextHead(kMethodField[0]),
+    MakeTextHead(kDescriptionField[0]),
+    MakeTextHead(kDetailsField[0]),
+};
+enum TextField { kFile, kMethod, kDescription, kDetails };
+
+// Which text comes at each place, per order.
+constexpr TextField kOrders[][kTextFieldCount] = {
+    {kFile, kMethod, kDescription, kDetails},  // FieldOrder::kDetailsLast
+    {kFile, kMethod, kDetails, kDescription},  // FieldOrder::kDescriptionLast
+};
+
+// An item size is a 32-bit word: a longer text cannot be flattened.
+constexpr size_t kLongestText = UINT32_MAX - 1;
+
+}  // namespace
+
+void SendTrace(const FingerPrint& record, FieldText file, FieldText method, FieldText description,
+               FieldText details, FieldOrder order) {
+    const FieldText texts[kTextFieldCount] = {file, method, description, details};
+    unsigned char heads[kTextFieldCount][kTextHeadSize];
+    // Every piece is set below: an initialiser would clear the array first.
+    wisp_port_piece pieces[kPieceCount];
+    pieces[0] = {kRecordHead.data, kRecordHeadSize};
+    pieces[1] = {&record, sizeof(record)};
+    for (int place = 0; place < kTextFieldCount; place++) {
+        TextField field = kOrders[static_cast<int>(order)][place];
+        const FieldText& text = texts[field];
+        if (text.length > kLongestText) {
+            debugger("msg.Flatten failed!\n");
+            return;  // there is no image of it to write
+        }
+        unsigned char* head = heads[place];
+        memcpy(head, kTextHeads[field].data, kTextHeadSize);
+        uint32_t itemSize = static_cast<uint32_t>(text.length + 1);
+        memcpy(head + kTextSizeOffset, &itemSize, sizeof(itemSize));
+        pieces[2 + 2 * place] = {head, kTextHeadSize};
+        pieces[3 + 2 * place] = {text.bytes, text.length + 1};
+    }
+    wisp_write_port_pieces(CurrentPort(), kTraceMessageCode, pieces, kPieceCount, B_TIMEOUT, 1);
+}
+
+}  // namespace wisp

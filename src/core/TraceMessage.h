@@ -1,0 +1,38 @@
+// A trace message written to the viewer's port as it is, without a BMessage: the flattened
+// bytes of the message P, F, M, D, X (docs/wire-format.md) are a few small headers on the
+// stack and the caller's record and texts, handed to the port as pieces.
+#ifndef WISP_CORE_TRACE_MESSAGE_H
+#define WISP_CORE_TRACE_MESSAGE_H
+
+#include <stddef.h>
+#include <string.h>
+#include <wisp/Protocol.h>
+
+namespace wisp {
+
+// A text of the message: its bytes, then the terminating zero at bytes[length].
+struct FieldText {
+    const char* bytes;
+    size_t length;
+};
+
+// A zero-terminated text; NULL goes into the message as "".
+inline FieldText TextOf(const char* text) {
+    return text ? FieldText{text, strlen(text)} : FieldText{"", 0};
+}
+
+// The order in which the texts follow the record.
+enum class FieldOrder {
+    kDetailsLast,      // F, M, D, X: every trace but the method entry
+    kDescriptionLast,  // F, M, X, D: the method entry
+};
+
+// Writes the message to the port that the control area names now, without waiting. Takes no
+// lock and allocates nothing; a message that the port has no room for is lost.
+__attribute__((visibility("hidden"))) void SendTrace(const FingerPrint& record, FieldText file,
+                                                     FieldText method, FieldText description,
+                                                     FieldText details, FieldOrder order);
+
+}  // namespace wisp
+
+#endif  // WISP_CORE_TRACE_MESSAGE_H
