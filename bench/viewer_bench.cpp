@@ -3,6 +3,9 @@
 //                              that two sender threads keep full (the kind of socket a port is)
 //   BM_Floor_PortRead          the same packets through the platform's read_port_etc, as the
 //                              viewer's reading thread calls it, with nothing done with them
+//   BM_Ring_Writers/threads:N  N threads writing those packets into one ring (never waiting)
+//                              while the viewer's port read drains it: "delivered" is the rate
+//                              the reader got, beside the rate of one writer in the same run
 //   BM_Viewer_Drain/0          wisp-view -o /dev/null --no-color: decoded and written as text
 //   BM_Viewer_Drain/1          the same with --json
 // The viewer is fed the packets of small simple traces by two threads with blocking writes,
@@ -13,6 +16,7 @@
 #include <OS.h>
 #include <Wisp.h>
 #include <WispNamespace.h>
+#include <WispPorts.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -221,6 +225,74 @@ void BM_Floor_PortRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Floor_PortRead)->MinTime(2.0);
+
+// Writers on several cores at once into one ring, the reader draining it as the viewer's
+// receiving thread does. Every writer shares the ring's reservation word, so this shows how far
+// the total rate grows with the writers; what the reader got is the figure (a write that finds
+// no room drops at once and would flatter the writers' own rate).
+struct RingRun {
+    port_id port = -1;
+    std::thread reader;
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> received{0};
+    std::atomic<int64_t> dropped{0};
+};
+RingRun gRingRun;
+double gOneWriterRate = 0;  // delivered per second with one writer, from this run
+
+void BM_Ring_Writers(benchmark::State& state) {
+    if (state.thread_index() == 0) {
+        gRingRun.port = wisp_create_port_sized(16, "bench ring", size_t{256} << 20);
+        gRingRun.stop = false;
+        gRingRun.received = 0;
+        gRingRun.dropped = 0;
+        gRingRun.reader = std::thread([] {
+            std::vector<char> buffer(1 << 16);
+            while (!gRingRun.stop.load(std::memory_order_relaxed)) {
+                int32 code;
+                if (read_port_etc(gRingRun.port, &code, buffer.data(), buffer.size(),
+                                  B_RELATIVE_TIMEOUT, 100000) >= 0) {
+                    gRingRun.received.fetch_add(1, std::memory_order_relaxed);
+                }
+            }
+        });
+    }
+    TracePacket packet(200000 + state.thread_index());
+    int64_t dropped = 0;
+    int32_t sequence = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        packet.SetSequence(++sequence);
+        if (write_port_etc(gRingRun.port, wisp::kTraceMessageCode, packet.bytes.data(),
+                           packet.bytes.size(), B_TIMEOUT, 0) != B_OK) {
+            dropped++;
+        }
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gRingRun.dropped.fetch_add(dropped, std::memory_order_relaxed);
+    state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() != 0) return;
+    // Every writer has left its loop (the loops end together); what the reader has got by now
+    // is what was delivered in the time the writers ran.
+    double delivered = static_cast<double>(gRingRun.received.load()) / seconds;
+    gRingRun.stop = true;
+    gRingRun.reader.join();
+    delete_port(gRingRun.port);
+    state.counters["delivered"] = delivered;
+    state.counters["dropped_share"] =
+        static_cast<double>(gRingRun.dropped.load()) /
+        static_cast<double>(state.iterations() * static_cast<int64_t>(state.threads()));
+    if (state.threads() == 1) gOneWriterRate = delivered;
+    if (gOneWriterRate > 0) state.counters["of_one_writer"] = delivered / gOneWriterRate;
+}
+BENCHMARK(BM_Ring_Writers)
+    ->Threads(1)
+    ->Threads(2)
+    ->Threads(4)
+    ->Threads(8)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 // wisp-view in the background, standard output to /dev/null, its summary to a file.
 class ViewerProcess {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,7 +163,25 @@ TEST(FaultTest, ViewerKilledMidStreamIsReplacedAndTheApplicationNeverNotices) {
 // Removing the area's name and making a new area while applications run is defined thus: a
 // running application keeps the area it mapped when it started (nameless now) and with it the
 // viewer that area names; only applications started afterwards map the new area.
+// Runs a test in a namespace of its own, so that what it does to the area's name leaves the
+// area that this process's library mapped at its start, which later tests trace through.
+class OwnNamespace {
+public:
+    explicit OwnNamespace(const char* suffix) : fPrevious(wisp_namespace()) {
+        setenv("WISP_NAMESPACE", (fPrevious + "-" + suffix).c_str(), 1);
+    }
+    ~OwnNamespace() {
+        remove_area_name(wisp::kAreaName);
+        remove_runtime_directory();
+        setenv("WISP_NAMESPACE", fPrevious.c_str(), 1);
+    }
+
+private:
+    std::string fPrevious;
+};
+
 TEST(FaultTest, AreaRemovedAndMadeAgainKeepsRunningApplicationsOnTheOldOne) {
+    OwnNamespace ownNamespace("area-removed");
     TraceReceiver oldViewer;
     oldViewer.SetMask(2, 1);
     sigset_t signals, previous;
@@ -208,12 +227,12 @@ TEST(FaultTest, AreaRemovedAndMadeAgainKeepsRunningApplicationsOnTheOldOne) {
 // The child of a fork() made while other threads are inside trace calls (holding whatever the
 // trace path locks) traces at once, with its own team and thread ids.
 TEST(FaultTest, ForkWhileThreadsTraceLeavesTheChildTracing) {
-#if defined(__SANITIZE_ADDRESS__)
-    // This AddressSanitizer (gcc 12's) does not hold its allocator's locks across fork(): a
-    // child forked while another thread allocates can hang in its first malloc, inside the
-    // sanitizer (seen here: __sanitizer::SizeClassAllocator64::GetFromAllocator), whatever
-    // the code under test does. The plain and ThreadSanitizer builds run this test.
-    GTEST_SKIP() << "fork() of a multi-threaded process is not safe under this AddressSanitizer";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // These sanitizers (gcc 12's) do not hold their allocator's locks across fork(): a child
+    // forked while another thread allocates can hang in its first malloc, inside the sanitizer
+    // (seen here under both: __sanitizer::SizeClassAllocator64::GetFromAllocator, called from
+    // the child's first trace), whatever the code under test does. The plain build runs it.
+    GTEST_SKIP() << "fork() of a multi-threaded process is not safe under this sanitizer";
 #endif
     TraceReceiver viewer;
     viewer.SetMask(1, 1);

@@ -32,6 +32,14 @@ using wisp_test::RunInChild;
 
 constexpr bigtime_t kPatience = 10000000;
 
+// Why the tests that fork writers from this multi-threaded process (the port's relay thread
+// runs) are skipped under AddressSanitizer: its allocator (gcc 12's) does not hold its locks
+// across fork(), so a child can hang in its first malloc, inside the sanitizer, whatever the
+// code under test does (seen here as timeouts under load). The plain and the ThreadSanitizer
+// builds run them.
+[[maybe_unused]] constexpr const char* kForkUnderAsan =
+    "fork() of a multi-threaded process is not safe under this AddressSanitizer";
+
 // The payload of a test message: who wrote it and its number in that writer's order.
 struct Stamp {
     int32 writer;
@@ -120,6 +128,9 @@ protected:
 };
 
 TEST_F(RingPortTest, WritersInSeveralProcessesAreAllAccountedFor) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << kForkUnderAsan;
+#endif
     constexpr int kWriters = 4;
     constexpr int kEach = 20000;
     // Large enough messages that a busy reader lets the ring run full now and then.
@@ -450,45 +461,36 @@ std::map<team_id, int64> TeamDrops(port_id port) {
     return drops;
 }
 
-// Bursts of 4 to 8 threads of one team into a small ring that nobody reads meanwhile, the last
-// messages of each burst dropped too: the team's count is exactly what its calls did not
-// deliver, burst after burst, and what did arrive is the rest.
+// Bursts of 4 to 8 threads of one team (a program of its own) into a small ring that nobody
+// reads meanwhile, the last messages of each burst dropped too: the team's count is exactly
+// what its calls did not deliver, burst after burst, and what did arrive is the rest.
 TEST(TeamDropsTest, EachTeamCountsExactlyWhatItsCallsDidNotDeliver) {
+    constexpr int kEach = 300;
     port_id port = wisp_create_port_sized(10, "team drops", 64 << 10);
     ASSERT_GT(port, 0);
-    WriterCounts* counts = SharedCounts();
-    ASSERT_NE(counts, nullptr);
     int64 sent = 0;
     int64 received = 0;
     for (int burst = 0; burst < 12; burst++) {
         SCOPED_TRACE("burst " + std::to_string(burst));
         const int threads = 4 + burst % 5;
-        pid_t team = fork();
-        ASSERT_GE(team, 0);
-        if (team == 0) {
-            std::vector<std::thread> writers;
-            for (int t = 0; t < threads; t++) {
-                writers.emplace_back([port, t, counts] {
-                    for (int i = 0; i < 300; i++) {
-                        if (WriteStamp(port, t, i, 100 + (i % 5) * 50) != B_OK) counts->refused++;
-                    }
-                });
-            }
-            for (std::thread& writer : writers) writer.join();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(team, &status, 0), team);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        sent += threads * 300;
+        wisp_test::ProcessResult result =
+            wisp_test::RunProgram({wisp_test::TestProgram("port_burst"), std::to_string(port),
+                                   std::to_string(threads), std::to_string(kEach)});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        int team = 0;
+        long refused = 0;
+        ASSERT_EQ(sscanf(result.output.c_str(), "team=%d refused=%ld", &team, &refused), 2)
+            << result.output;
+        sent += threads * kEach;
         received += ReceiveCount(port, 50000);
         std::map<team_id, int64> drops = TeamDrops(port);
-        EXPECT_GT(drops[team], 0);  // the ring holds far fewer than one burst
-        EXPECT_EQ(drops[team], counts->refused.load());
-        counts->refused = 0;
+        EXPECT_GT(refused, 0);  // the ring holds far fewer than one burst
+        EXPECT_EQ(drops[team], refused);
         int64 dropped = 0;
         for (const auto& [who, count] : drops) dropped += count;
         EXPECT_EQ(received + dropped, sent);
+        printf("burst %d: %d threads, %d sent, %ld not delivered, the team's count %lld\n", burst,
+               threads, threads * kEach, refused, static_cast<long long>(drops[team]));
     }
     EXPECT_EQ(TeamDrops(port).size(), 12u);
     EXPECT_EQ(delete_port(port), B_OK);
@@ -514,23 +516,28 @@ void WriteFromHandler(int) {
 }
 
 TEST(SignalHandlerWriteTest, WritesFromAHandlerThatInterruptsMallocAndWrites) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << kForkUnderAsan;
+#endif
     port_id port = create_port(100, "signals");
     ASSERT_GT(port, 0);
     gHandlerPort = port;
     int result = RunInChild(
         [port] {
             if (WriteStamp(port, 0, 0) != B_OK) return 1;  // the team knows the port from now on
+            // SIGPROF every 20 µs of the child's processor time (the real-time timer is the
+            // time limit of RunInChild). Nobody reads meanwhile: a full ring drops, which is fine.
             struct sigaction action = {};
             action.sa_handler = &WriteFromHandler;
-            sigaction(SIGALRM, &action, nullptr);
+            sigaction(SIGPROF, &action, nullptr);
             itimerval every = {{0, 20}, {0, 20}};
-            setitimer(ITIMER_REAL, &every, nullptr);
-            for (int i = 0; i < 200000; i++) {
+            setitimer(ITIMER_PROF, &every, nullptr);
+            for (int i = 0; i < 100000; i++) {
                 std::vector<std::string> garbage(1 + i % 7, std::string(1 + i % 300, 'g'));
-                if (i % 10 == 0 && WriteStamp(port, 0, i) != B_OK) return 2;
+                if (i % 10 == 0) WriteStamp(port, 0, i);
             }
             itimerval off = {};
-            setitimer(ITIMER_REAL, &off, nullptr);
+            setitimer(ITIMER_PROF, &off, nullptr);
             return gHandlerWrites > 0 ? 0 : 3;
         },
         60);

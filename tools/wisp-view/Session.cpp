@@ -1,6 +1,9 @@
 // Opening and closing the viewer's session.
 #include "Session.h"
 
+#include <WispNamespace.h>
+#include <wisp/Protocol.h>
+
 #include "ErrorText.h"
 
 namespace wisp_view {
@@ -10,6 +13,13 @@ namespace {
 // the port from this, so a burst of several applications fits while the viewer catches up.
 constexpr int32 kPortCapacity = 65536;
 constexpr const char* kPortName = "wisp-view";
+
+// What stands in the way of a refused name, as a sentence to add to the error; "" if nothing.
+std::string Refusal() {
+    char text[1024];
+    if (wisp_describe_refusal(wisp::kAreaName, text, sizeof(text)) != B_OK) return "";
+    return std::string("; ") + text;
+}
 }  // namespace
 
 ViewerSession::~ViewerSession() { Close(); }
@@ -17,13 +27,13 @@ ViewerSession::~ViewerSession() { Close(); }
 status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
     status_t status = fArea.MapOrCreate();
     if (status != B_OK) {
-        *error = "cannot map the control area: " + StatusText(status);
+        *error = "cannot map the control area: " + StatusText(status) + Refusal();
         return status;
     }
     fPort = create_port(kPortCapacity, kPortName);
     if (fPort < 0) {
         status = fPort;
-        *error = "cannot open a port: " + StatusText(status);
+        *error = "cannot open a port: " + StatusText(status) + Refusal();
         return status;
     }
     wisp::ControlBlock* block = fArea.Block();

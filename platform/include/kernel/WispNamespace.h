@@ -11,10 +11,18 @@ const char* wisp_namespace(void);
 
 // The per-user runtime directory of the namespace that holds the port sockets, created with
 // mode 0700 when missing; NULL when it exists but is not the user's own private directory.
-// The directory is /tmp/wisp-<uid> for the default namespace and /tmp/wisp-<uid>-<namespace>
-// otherwise, every byte of the namespace outside [A-Za-z0-9._-] escaped as %XX. The text stays
+// The directory is <base>/wisp-<uid> for the default namespace and <base>/wisp-<uid>-<namespace>
+// otherwise, every byte of the namespace outside [A-Za-z0-9._-] escaped as %XX. The base is
+// the user's private runtime directory ($XDG_RUNTIME_DIR, else /run/user/<uid>, when it is a
+// directory of the user's own that no one else can open), which then also holds the objects of
+// the areas and rings as files; else /tmp, the objects then being in /dev/shm. The text stays
 // valid until the calling thread calls this again.
 const char* wisp_runtime_directory(void);
+
+// Why the runtime directory of the current namespace, or the object of the named area (NULL:
+// none), is refused: its path, kind, owner and mode, and what to do about it. B_OK with the
+// text; B_ENTRY_NOT_FOUND when neither is refused (or exists).
+status_t wisp_describe_refusal(const char* areaName, char* text, size_t textSize);
 
 // Writes the name of the shared memory object behind the named area of the current namespace
 // ("/wisp-<uid>[-<namespace>]:<area name>", escaped like the directory) into the buffer:

@@ -2,7 +2,6 @@
 // known here by a team-local area id.
 #include <OS.h>
 #include <WispNamespace.h>
-
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -15,10 +14,11 @@
 #include <mutex>
 #include <string>
 
-#include "support/ErrnoStatus.h"
 #include "kernel/Namespace.h"
 #include "kernel/OsName.h"
+#include "kernel/SharedObjects.h"
 #include "kernel/ThreadCache.h"
+#include "support/ErrnoStatus.h"
 
 namespace wisp_kernel {
 
@@ -91,10 +91,18 @@ status_t CheckObject(const struct stat& status) {
 // what gets mapped.
 status_t OpenObject(const std::string& objectName, bool writable, int* fd, size_t* size) {
     // O_NONBLOCK: should a FIFO sit under our name, opening it must not hang.
-    int opened = shm_open(objectName.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
-    if (opened < 0) return errno == ENOENT ? B_NAME_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
+    int opened = OpenSharedObject(objectName, (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
+    if (opened < 0)
+        return errno == ENOENT ? B_NAME_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
     struct stat status;
-    status_t result = fstat(opened, &status) == 0 ? CheckObject(status) : wisp_platform::StatusFromErrno(errno);
+    status_t result =
+        fstat(opened, &status) == 0 ? CheckObject(status) : wisp_platform::StatusFromErrno(errno);
+    // Pages of an object that another process made without reserving them (or whose pages were
+    // given back since) would fault at their first write: reserved here, or the object refused.
+    if (result == B_OK && writable) {
+        int reserved = posix_fallocate(opened, 0, status.st_size);
+        if (reserved != 0) result = wisp_platform::StatusFromErrno(reserved);
+    }
     if (result != B_OK) {
         close(opened);
         return result;
@@ -122,7 +130,8 @@ status_t MapObject(int fd, size_t size, uint32 addressSpec, uint32 protection, v
             return B_BAD_VALUE;
     }
     void* mapped = mmap(wanted, size, MemoryProtection(protection), flags, fd, 0);
-    if (mapped == MAP_FAILED) return errno == EEXIST ? B_BAD_VALUE : wisp_platform::StatusFromErrno(errno);
+    if (mapped == MAP_FAILED)
+        return errno == EEXIST ? B_BAD_VALUE : wisp_platform::StatusFromErrno(errno);
     if (addressSpec == B_EXACT_ADDRESS && mapped != wanted) {
         munmap(mapped, size);
         return B_BAD_VALUE;
@@ -146,19 +155,22 @@ area_id create_area(const char* name, void** startAddress, uint32 addressSpec, s
 
     // Exclusive: of two processes that both found no area, one creates it and the other gets
     // B_FILE_EXISTS and maps the winner's.
-    int fd = shm_open(area.objectName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    int fd = wisp_kernel::OpenSharedObject(area.objectName, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd < 0) return errno == EEXIST ? B_FILE_EXISTS : wisp_platform::StatusFromErrno(errno);
     // The umask may have taken the owner's bits; group and others get none whatever it says.
     fchmod(fd, 0600);
     void* address = *startAddress;
-    if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
-        status = wisp_platform::StatusFromErrno(errno);
+    // Every page is reserved now: a page of a shared object that the file system cannot back
+    // faults (SIGBUS) at its first use, so a full /dev/shm must fail here, in no later access.
+    int reserved = posix_fallocate(fd, 0, static_cast<off_t>(size));
+    if (reserved != 0) {
+        status = wisp_platform::StatusFromErrno(reserved);
     } else {
         status = wisp_kernel::MapObject(fd, size, addressSpec, protection, &address);
     }
     close(fd);
     if (status != B_OK) {
-        shm_unlink(area.objectName.c_str());
+        wisp_kernel::UnlinkSharedObject(area.objectName);
         return status;
     }
     area.name = name;
@@ -240,8 +252,8 @@ status_t delete_area(area_id id) {
     // then reads zeros instead of faulting, and the range is never handed out again for
     // something else that such a thread could write into. The object itself stays: other
     // processes keep using it.
-    void* replaced = mmap(area.address, area.size, PROT_READ,
-                          MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* replaced =
+        mmap(area.address, area.size, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (replaced == MAP_FAILED) munmap(area.address, area.size);
     return B_OK;
 }
@@ -266,6 +278,6 @@ status_t remove_area_name(const char* name) {
     std::string objectName;
     status_t status = wisp_kernel::SharedMemoryName(name, &objectName);
     if (status != B_OK) return status;
-    if (shm_unlink(objectName.c_str()) == 0) return B_OK;
+    if (wisp_kernel::UnlinkSharedObject(objectName) == 0) return B_OK;
     return errno == ENOENT ? B_NAME_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
 }

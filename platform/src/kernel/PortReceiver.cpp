@@ -35,6 +35,7 @@
 #include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
+#include "kernel/SharedObjects.h"
 #include "kernel/ThreadCache.h"
 #include "support/ErrnoStatus.h"
 
@@ -110,6 +111,34 @@ std::shared_ptr<ReceivingPort> FindPort(port_id id) {
     auto found = gPorts.find(id);
     if (found == gPorts.end() || found->second->team != CurrentTeam()) return nullptr;
     return found->second;
+}
+
+// The ring port the calling thread read last, held by the thread, so that a reader that reads
+// one port message after message takes neither the table's lock nor a reference per message.
+// It lets go once the port is deleted (or the thread reads another port, or ends). Only ports
+// with a ring: their writers learn of the deletion from the ring, whereas the writers of a
+// socket port learn of it when the port's last holder lets go and its connections close.
+struct ReaderCache {
+    port_id id = 0;
+    std::shared_ptr<ReceivingPort> port;
+};
+thread_local ReaderCache tReaderCache;
+
+// The port to read; `held` keeps a port that is not cached for the length of the call.
+ReceivingPort* FindReadPort(port_id id, std::shared_ptr<ReceivingPort>* held) {
+    ReaderCache& cache = tReaderCache;
+    if (cache.id == id && cache.port && !cache.port->deleted.load(std::memory_order_acquire) &&
+        cache.port->team == CurrentTeam()) {
+        return cache.port.get();
+    }
+    cache.port.reset();
+    cache.id = 0;
+    *held = FindPort(id);
+    if (*held && (*held)->ring.Valid()) {
+        cache.port = *held;
+        cache.id = id;
+    }
+    return held->get();
 }
 
 port_id RandomPortId() {
@@ -329,7 +358,9 @@ status_t WaitForRingMessage(ReceivingPort* port, const Deadline& deadline, uint3
         }
         bool deep = next == Ring::Next::kEmpty && now - port->lastMessageAt >= kRingBusyPeriod;
         bigtime_t wait = TimeLeft(deadline, deep ? kRingLongestSleep : kRingNap);
-        if (!port->ring.Sleep(wait, deep) && (flags & B_CAN_INTERRUPT)) return B_INTERRUPTED;
+        if (!port->ring.Sleep(wait, deep, port->deleted) && (flags & B_CAN_INTERRUPT)) {
+            return B_INTERRUPTED;
+        }
     }
 }
 
@@ -397,6 +428,7 @@ std::string SizeText(size_t bytes) {
 // the port works through its socket alone, and says why.
 void AddRing(const std::shared_ptr<ReceivingPort>& port) {
     RemoveOrphanedRingObjects(false);
+    RemoveStaleSockets();
     size_t size = 0;
     int error = 0;
     status_t status =
@@ -404,9 +436,12 @@ void AddRing(const std::shared_ptr<ReceivingPort>& port) {
                          &port->ring, &size, &error);
     if (status != B_OK) {
         port->ring = Ring();
-        port->ringProblem = "could not make the ring of " + SizeText(size) + " at /dev/shm" +
-                            RingObjectName(port->id) + ": " +
-                            (error != 0 ? strerror(error) : "not usable") +
+        size_t messageBytes =
+            size_t{RingCellCount(port->capacity, port->ringBytes)} * kRingCellSize;
+        port->ringProblem = "could not make the " + SizeText(messageBytes) + " ring of port " +
+                            std::to_string(port->id) + ": reserving " + std::to_string(size) +
+                            " bytes at " + SharedObjectPath(RingObjectName(port->id)) +
+                            " failed: " + (error != 0 ? strerror(error) : "not usable") +
                             "; the port works through its socket only";
         return;
     }
@@ -496,16 +531,17 @@ ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, 
                       bigtime_t timeout) {
     using namespace wisp_kernel;
     if (buffer == nullptr && bufferSize > 0) return B_BAD_VALUE;
-    std::shared_ptr<ReceivingPort> port = FindPort(id);
-    if (!port) return B_BAD_PORT_ID;
+    std::shared_ptr<ReceivingPort> held;
+    ReceivingPort* port = FindReadPort(id, &held);
+    if (port == nullptr) return B_BAD_PORT_ID;
     Deadline deadline(flags, timeout);
-    ReaderTurn turn(port.get(), deadline);
+    ReaderTurn turn(port, deadline);
     if (!turn.Taken()) return deadline.TimeoutStatus();
 
     if (port->ring.Valid()) {
         int32 ringCode = 0;
         size_t size = 0;
-        status_t status = WaitForRingMessage(port.get(), deadline, flags, &ringCode, &size);
+        status_t status = WaitForRingMessage(port, deadline, flags, &ringCode, &size);
         if (status != B_OK) return status;
         port->ring.Take(buffer, bufferSize);
         port->totalCount.fetch_add(1, std::memory_order_relaxed);
@@ -514,7 +550,7 @@ ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, 
     }
     int from = -1;
     ssize_t packetSize = 0;
-    status_t status = WaitForMessage(port.get(), deadline, flags, &from, &packetSize);
+    status_t status = WaitForMessage(port, deadline, flags, &from, &packetSize);
     if (status != B_OK) return status;
     int32 receivedCode = 0;
     iovec parts[2] = {{&receivedCode, kPortCodeSize}, {buffer, bufferSize}};
@@ -540,21 +576,22 @@ ssize_t read_port(port_id port, int32* code, void* buffer, size_t bufferSize) {
 
 ssize_t port_buffer_size_etc(port_id id, uint32 flags, bigtime_t timeout) {
     using namespace wisp_kernel;
-    std::shared_ptr<ReceivingPort> port = FindPort(id);
-    if (!port) return B_BAD_PORT_ID;
+    std::shared_ptr<ReceivingPort> held;
+    ReceivingPort* port = FindReadPort(id, &held);
+    if (port == nullptr) return B_BAD_PORT_ID;
     Deadline deadline(flags, timeout);
-    ReaderTurn turn(port.get(), deadline);
+    ReaderTurn turn(port, deadline);
     if (!turn.Taken()) return deadline.TimeoutStatus();
 
     if (port->ring.Valid()) {
         int32 code = 0;
         size_t size = 0;
-        status_t status = WaitForRingMessage(port.get(), deadline, flags, &code, &size);
+        status_t status = WaitForRingMessage(port, deadline, flags, &code, &size);
         return status == B_OK ? static_cast<ssize_t>(size) : status;
     }
     int from = -1;
     ssize_t packetSize = 0;
-    status_t status = WaitForMessage(port.get(), deadline, flags, &from, &packetSize);
+    status_t status = WaitForMessage(port, deadline, flags, &from, &packetSize);
     if (status != B_OK) return status;
     // The next read_port_etc takes its message from this same connection.
     port->pending = from;
@@ -594,8 +631,9 @@ status_t wisp_get_port_stats(port_id id, wisp_port_stats* stats) {
     *stats = wisp_port_stats{};
     if (port->ring.Valid()) {
         stats->has_ring = true;
-        stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load());
-        stats->abandoned = static_cast<int64>(port->ring.Header()->abandoned.load());
+        // Writers' counter: whatever another process wrote there, never a negative count.
+        stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load() & INT64_MAX);
+        stats->abandoned = port->ring.Abandoned();
     }
     return B_OK;
 }
@@ -621,10 +659,12 @@ status_t wisp_get_port_team_drops(port_id id, wisp_team_drops* out, int32 capaci
     const RingHeader* header = port->ring.Header();
     for (const RingTeamDrops& entry : header->teamDrops) {
         team_id team = entry.team.load(std::memory_order_relaxed);
-        int64 dropped = static_cast<int64>(entry.dropped.load(std::memory_order_relaxed));
+        int64 dropped =
+            static_cast<int64>(entry.dropped.load(std::memory_order_relaxed) & INT64_MAX);
         if (team != 0 && dropped != 0) add(team, dropped);
     }
-    int64 overflow = static_cast<int64>(header->teamDropsOverflow.load(std::memory_order_relaxed));
+    int64 overflow =
+        static_cast<int64>(header->teamDropsOverflow.load(std::memory_order_relaxed) & INT64_MAX);
     if (overflow != 0) add(-1, overflow);
     *count = static_cast<int32>(teams.size());
     for (int32 i = 0; i < *count && i < capacity; i++) out[i] = teams[static_cast<size_t>(i)];

@@ -252,7 +252,7 @@ Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
             memcpy(&sizeWord, header + sizeof(*code), sizeof(sizeWord));
             if (sizeWord > fRingBytes || CellsFor(sizeWord) != cells) {
                 // Not what a writer of ours publishes: stepped over like an abandoned message.
-                fHeader->abandoned.fetch_add(1, std::memory_order_relaxed);
+                CountAbandoned();
                 Release(position, cells);
                 continue;
             }
@@ -295,7 +295,7 @@ Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
             // A word or a reservation that no writer of this layer leaves: something else wrote
             // into the ring. Step to where the writers are (or put the words right when they
             // are here or nowhere in reach), counting the loss once.
-            fHeader->abandoned.fetch_add(1, std::memory_order_relaxed);
+            CountAbandoned();
             if (ahead == 0 || ahead > fCellCount) {
                 Word(position).store(ControlWord(lap, kFree, 0), std::memory_order_seq_cst);
                 fHeader->reserved.compare_exchange_strong(last, Reservation(position, 0),
@@ -331,9 +331,14 @@ Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
                                                     std::memory_order_seq_cst)) {
             continue;  // published at the last moment
         }
-        fHeader->abandoned.fetch_add(1, std::memory_order_relaxed);
+        CountAbandoned();
         Release((position + 1) & kPositionMask, pending - 1);
     }
+}
+
+void Ring::CountAbandoned() {
+    fAbandoned++;
+    fHeader->abandoned.store(static_cast<uint64>(fAbandoned), std::memory_order_relaxed);
 }
 
 bool Ring::Quiet() const {
@@ -366,7 +371,7 @@ void Ring::Release(uint64 start, uint64 cells) {
     fHeader->released.store(fPosition, std::memory_order_release);
 }
 
-bool Ring::Sleep(bigtime_t microseconds, bool deep) {
+bool Ring::Sleep(bigtime_t microseconds, bool deep, const std::atomic<bool>& closed) {
     if (microseconds <= 0) return true;
     timespec timeout = {static_cast<time_t>(microseconds / 1000000),
                         static_cast<long>(microseconds % 1000000) * 1000};
@@ -378,7 +383,7 @@ bool Ring::Sleep(bigtime_t microseconds, bool deep) {
         // before this store is seen then, one that published after it sees the word and wakes.
         fHeader->readerSleeping.store(1, std::memory_order_seq_cst);
         expected = 1;
-        if (!Quiet() || fHeader->closed.load(std::memory_order_seq_cst)) {
+        if (!Quiet() || closed.load(std::memory_order_seq_cst)) {
             fHeader->readerSleeping.store(0, std::memory_order_relaxed);
             return true;
         }

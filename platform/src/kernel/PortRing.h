@@ -158,9 +158,12 @@ public:
     // Copies out the message that Look found (at most bufferSize bytes), frees its cells and
     // moves on.
     void Take(void* buffer, size_t bufferSize);
-    // Sleeps until a writer may have written, the port was closed or the time is up; a
-    // deep sleep asks the writers to wake the reader. Returns false on EINTR.
-    bool Sleep(bigtime_t microseconds, bool deep);
+    // Sleeps until a writer may have written, `closed` was set (delete_port sets it, then wakes
+    // the reader) or the time is up; a deep sleep asks the writers to wake the reader. Returns
+    // false on EINTR. The shared closed word is not looked at: anything can write it.
+    bool Sleep(bigtime_t microseconds, bool deep, const std::atomic<bool>& closed);
+    // The reservations the reader stepped over, counted in its own memory.
+    int64 Abandoned() const { return fAbandoned; }
     // Wakes a reader that sleeps (delete_port).
     void WakeReader();
     // Nothing published, nothing reserved at the reader's position.
@@ -173,6 +176,7 @@ private:
     void CopyIn(uint64 start, const void* bytes, size_t size, size_t offset) const;
     void CopyOut(uint64 start, void* bytes, size_t size, size_t offset) const;
     void Release(uint64 start, uint64 cells);
+    void CountAbandoned();
     std::atomic<uint64>& Word(uint64 position) const { return fWords[position & fIndexMask]; }
     uint64 LapOf(uint64 position) const { return position >> fCellShift; }
     // Whether position p lies in [from, to) of the ring's positions.
@@ -191,6 +195,7 @@ private:
     uint64 fPosition = 0;
     uint64 fFreeAt = UINT64_MAX;
     uint32 fLookedCells = 0;  // the length of the message Look found
+    int64 fAbandoned = 0;
     // Pending reservations age together: the reservation word's end as first seen while a
     // reservation waited, and when. Everything before that end was reserved by then.
     uint64 fAgingEnd = UINT64_MAX;

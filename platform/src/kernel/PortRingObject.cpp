@@ -17,14 +17,12 @@
 #include "kernel/PortRing.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
+#include "kernel/SharedObjects.h"
 #include "support/ErrnoStatus.h"
 
 namespace wisp_kernel {
 
 namespace {
-// Where glibc keeps the objects of shm_open.
-constexpr const char* kSharedMemoryDirectory = "/dev/shm";
-
 std::string RingNamePrefix() { return UserStem() + "#port-"; }
 
 }  // namespace
@@ -35,7 +33,7 @@ status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, Ring* 
                           int* error) {
     std::string name = RingObjectName(port);
     *error = 0;
-    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = OpenSharedObject(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = errno;
         return wisp_platform::StatusFromErrno(errno);
@@ -67,13 +65,13 @@ status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, Ring* 
     close(fd);
     *size = objectSize;
     if (result != 0) {
-        shm_unlink(name.c_str());
+        UnlinkSharedObject(name);
         *error = result;
         return wisp_platform::StatusFromErrno(result);
     }
     if (!ring->Open(mapped, objectSize, port)) {
         munmap(mapped, objectSize);
-        shm_unlink(name.c_str());
+        UnlinkSharedObject(name);
         return B_ERROR;
     }
     return B_OK;
@@ -81,7 +79,7 @@ status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, Ring* 
 
 status_t OpenRingObject(port_id port, Ring* ring, size_t* size) {
     std::string name = RingObjectName(port);
-    int fd = shm_open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
+    int fd = OpenSharedObject(name, O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
         return errno == ENOENT ? B_ENTRY_NOT_FOUND : wisp_platform::StatusFromErrno(errno);
     }
@@ -117,7 +115,7 @@ status_t OpenRingObject(port_id port, Ring* ring, size_t* size) {
     return B_OK;
 }
 
-void RemoveRingObject(port_id port) { shm_unlink(RingObjectName(port).c_str()); }
+void RemoveRingObject(port_id port) { UnlinkSharedObject(RingObjectName(port)); }
 
 namespace {
 // Whether a reader accepts on the socket at this path; an unknown answer counts as yes.
@@ -142,7 +140,8 @@ bool PortReaderListens(port_id port) {
 }
 
 void RemoveOrphanedRingObjects(bool all) {
-    DIR* directory = opendir(kSharedMemoryDirectory);
+    std::string objects = SharedObjectDirectory();
+    DIR* directory = opendir(objects.c_str());
     if (directory == nullptr) return;
     // With `all`, the rings of this namespace; without, the orphans of every namespace of the
     // user: a test's namespace, say, in which no port is ever made again after it crashed.
@@ -165,10 +164,10 @@ void RemoveOrphanedRingObjects(bool all) {
             status.st_uid != geteuid()) {
             continue;
         }
-        // The reader of a namespace listens in /tmp/<stem> (RuntimeDirectory.cpp).
+        // The reader of a namespace listens in <runtime base>/<stem> (RuntimeDirectory.cpp).
         std::string stem(name, static_cast<size_t>(marker - name));
-        std::string socket = "/tmp/" + stem + "/port-" + std::to_string(id);
-        if (all || !SocketAccepts(socket.c_str())) shm_unlink(("/" + std::string(name)).c_str());
+        std::string socket = RuntimeBase() + "/" + stem + "/port-" + std::to_string(id);
+        if (all || !SocketAccepts(socket.c_str())) unlinkat(dirfd(directory), name, 0);
     }
     closedir(directory);
 }

@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -17,6 +18,7 @@
 #include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
+#include "kernel/SharedObjects.h"
 #include "kernel/ThreadCache.h"
 
 namespace wisp_kernel {
@@ -46,7 +48,7 @@ struct MappedRing {
     Ring ring;
     std::atomic<uint64> releasedSeen;   // the reader's position as this team last read it
     std::atomic<uint64> teamDropEntry;  // see Ring::CountTeamDrop
-    char objectName[NAME_MAX + 2];
+    char objectPath[PATH_MAX];          // the file of the ring's object
 };
 
 struct Slot {
@@ -169,8 +171,8 @@ MappedRing* MapRing(port_id port) {
     mapped->port = port;
     mapped->size = size;
     mapped->ring = ring;
-    std::string name = RingObjectName(port);
-    strncpy(mapped->objectName, name.c_str(), sizeof(mapped->objectName) - 1);
+    std::string path = SharedObjectPath(RingObjectName(port));
+    strncpy(mapped->objectPath, path.c_str(), sizeof(mapped->objectPath) - 1);
     return mapped;
 }
 
@@ -237,7 +239,7 @@ bool MarkGone(Slot* slot, MappedRing* mapped, bool removeObject) {
     if (!slot->way.compare_exchange_strong(expected, Way::kGone, std::memory_order_relaxed)) {
         return false;
     }
-    if (removeObject) shm_unlink(mapped->objectName);
+    if (removeObject) unlink(mapped->objectPath);
     return true;
 }
 

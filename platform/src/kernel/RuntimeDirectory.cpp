@@ -1,30 +1,33 @@
-// The runtime directory: /tmp/<stem>, private to the user, holding the sockets of the ports.
+// The runtime directory: <runtime base>/<stem>, private to the user, holding the sockets of the
+// ports (the base is the user's private runtime directory or /tmp, see SharedObjects.h).
 #include "kernel/RuntimeDirectory.h"
 
 #include <WispNamespace.h>
-
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-#include "support/ErrnoStatus.h"
 #include "kernel/Namespace.h"
 #include "kernel/PortRingObject.h"
+#include "kernel/PortSocket.h"
+#include "kernel/SharedObjects.h"
+#include "support/ErrnoStatus.h"
 
 namespace wisp_kernel {
 
 namespace {
-// A fixed base rather than $XDG_RUNTIME_DIR: the viewer and the traced application must find
-// the same directory even when they were started from different sessions (sudo, ssh, a
-// service) whose environments differ. /tmp is sticky, so nobody else can rename or remove our
-// directory once we own it.
-constexpr const char* kRuntimeBase = "/tmp";
 
-std::string RuntimeDirectoryPath() { return std::string(kRuntimeBase) + "/" + UserStem(); }
+// How old a socket file must be before it is taken for a dead reader's when it refuses.
+constexpr time_t kStaleSocketAge = 2;
+
+// /tmp is sticky, so nobody else can rename or remove our directory once we own it; in the
+// private base nobody else can make anything at all.
+std::string RuntimeDirectoryPath() { return RuntimeBase() + "/" + UserStem(); }
 
 // Opens the directory itself, never what a symbolic link in its place points to.
 int OpenDirectory(const std::string& path) {
@@ -83,6 +86,41 @@ status_t PortSocketAddress(port_id port, bool create, sockaddr_un* address) {
         return B_NAME_TOO_LONG;
     }
     return B_OK;
+}
+
+void RemoveStaleSockets() {
+    std::string path;
+    int fd = -1;
+    if (OpenCheckedDirectory(false, &path, &fd) != B_OK) return;
+    DIR* directory = fdopendir(fd);
+    if (directory == nullptr) {
+        close(fd);
+        return;
+    }
+    time_t now = time(nullptr);
+    while (struct dirent* entry = readdir(directory)) {
+        if (strncmp(entry->d_name, "port-", 5) != 0) continue;
+        struct stat status;
+        // A socket bound a moment ago may not listen yet: only old ones are looked at.
+        if (fstatat(dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISSOCK(status.st_mode) || status.st_uid != geteuid() ||
+            now - status.st_ctime < kStaleSocketAge) {
+            continue;
+        }
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        int length = snprintf(address.sun_path, sizeof(address.sun_path), "%s/%s", path.c_str(),
+                              entry->d_name);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof(address.sun_path)) continue;
+        int probe = OpenPacketSocket();
+        if (probe < 0) break;
+        if (connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 &&
+            errno == ECONNREFUSED) {
+            unlinkat(dirfd(directory), entry->d_name, 0);
+        }
+        close(probe);
+    }
+    closedir(directory);
 }
 
 }  // namespace wisp_kernel

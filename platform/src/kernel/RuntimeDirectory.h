@@ -3,7 +3,6 @@
 #define PLATFORM_KERNEL_RUNTIME_DIRECTORY_H
 
 #include <OS.h>
-
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -21,6 +20,10 @@ status_t CheckRuntimeDirectory(bool create, std::string* path);
 // The address of the socket of a port: "<runtime directory>/port-<id>". The directory is
 // checked (and made, with `create`) first.
 status_t PortSocketAddress(port_id port, bool create, sockaddr_un* address);
+
+// Removes the socket files of the namespace's ports whose reader is gone (it was killed):
+// those that refuse connections and are more than a moment old.
+void RemoveStaleSockets();
 
 }  // namespace wisp_kernel
 
