@@ -24,11 +24,13 @@ work=$(mktemp -d)
 namespace="deb-check-$$"
 cleanup() {
     local status=$?
-    if installed || dpkg-query -W "$package" >/dev/null 2>&1; then
+    # A consumer run alone removes the namespace's area and ports, had a run stopped half-way.
+    if [ -x "$work/consumer/consumer" ] && installed; then
+        WISP_NAMESPACE="$namespace" timeout 10 "$work/consumer/consumer" >/dev/null 2>&1 || true
+    fi
+    if dpkg-query -W "$package" >/dev/null 2>&1; then
         apt-get purge -y "$package" >/dev/null 2>&1 || dpkg --purge "$package" >/dev/null 2>&1 || true
     fi
-    # The namespace's area and ports, had a run stopped half-way.
-    rm -rf "/tmp/wisp-$(id -u)-$namespace" "/dev/shm/wisp-$(id -u)-$namespace"[:#]* 2>/dev/null || true
     rm -rf "$work"
     exit $status
 }
