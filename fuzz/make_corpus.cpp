@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <wisp/Protocol.h>
 
+#include "core/RecordingFormat.h"
+
 #include <string>
 
 namespace {
@@ -43,6 +45,29 @@ BMessage Trace(uint32_t event, const char* description, const char* details) {
     message.AddString(wisp::kDetailsField, details);
     if (entry) message.AddString(wisp::kDescriptionField, description);
     return message;
+}
+
+// A recording: its header, then a trace, a line of output and the port's counters.
+std::string Recording() {
+    std::string nameSpace = "ns", host = "host";
+    wisp_view::RecordingHeader header = {};
+    memcpy(header.magic, wisp_view::kRecordingMagic, sizeof(header.magic));
+    header.version = wisp_view::kRecordingVersion;
+    header.headerSize = static_cast<uint32_t>(sizeof(header) + nameSpace.size() + host.size());
+    header.nameSpaceLength = static_cast<uint16_t>(nameSpace.size());
+    header.hostLength = static_cast<uint16_t>(host.size());
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
+    bytes += nameSpace + host;
+    auto frame = [&](uint16_t kind, int32_t code, const std::string& payload) {
+        wisp_view::FrameHeader head{wisp_view::kFrameMarker, kind, 0, code,
+                                    static_cast<uint32_t>(payload.size()), 1700000000000000};
+        bytes.append(reinterpret_cast<const char*>(&head), sizeof(head));
+        bytes += payload;
+    };
+    frame(1, wisp::kTraceMessageCode, Flat(Trace(1, "value 7", "")));
+    frame(2, 4242, "a line");
+    frame(4, 0, std::string(24, '\0'));
+    return bytes;
 }
 
 // One field of each kind of item the platform writes, small.
@@ -126,6 +151,7 @@ int main(int argc, char** argv) {
         {"trace_decoder", "simple", Packet(Trace(1, "value 7", ""))},
         {"trace_decoder", "method-entry", Packet(Trace(wisp::kMethodEntryEvent, "x=1", ""))},
         {"trace_decoder", "object", Packet(Trace(2, "it", "Inspecting a T:\n  |  a: \"b\"\n"))},
+        {"recording_reader", "three-frames", Recording()},
     };
     for (const Seed& seed : seeds) {
         if (!Write(directory, seed.harness, seed.name, seed.bytes)) return 1;

@@ -316,7 +316,9 @@ TEST(LargeMessageTest, TooLargeIsLostWholeAndCountedLargeArrivesWhole) {
         traces.push_back(line);
     }
     EXPECT_EQ(losses, 1);
-    ASSERT_EQ(kinds, (std::vector<std::string>{"trace", "trace", "trace", "malformed", "trace"}));
+    // The viewer's summary closes the JSON output.
+    ASSERT_EQ(kinds, (std::vector<std::string>{"trace", "trace", "trace", "malformed", "trace",
+                                               "summary"}));
     EXPECT_EQ(traces[1]["description"].text, "after the too large one");
     EXPECT_EQ(traces[2]["details"].text.size(), static_cast<size_t>(kLarge));
     EXPECT_EQ(traces[2]["details"].text, std::string(large.String()));

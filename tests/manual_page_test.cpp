@@ -34,14 +34,15 @@ OptionSet OptionsAtStart(const std::string& line) {
     return options;
 }
 
-// The options of --help: its lines that begin with blanks and a dash.
+// The options of --help: its lines that begin with a few blanks and a dash.
 OptionSet HelpOptions(const std::string& help) {
     OptionSet options;
     std::istringstream lines(help);
     std::string line;
     while (std::getline(lines, line)) {
+        // An option stands in the first columns; a dash further in continues an explanation.
         size_t start = line.find_first_not_of(' ');
-        if (start == 0 || start == std::string::npos || line[start] != '-') continue;
+        if (start == 0 || start > 8 || start == std::string::npos || line[start] != '-') continue;
         OptionSet found = OptionsAtStart(line);
         options.insert(found.begin(), found.end());
     }
@@ -105,9 +106,11 @@ TEST(ManualPageTest, ParsersReadBothForms) {
                                  "  -c, --category N=MASK   event mask of N; see --only\n"
                                  "      --chrome-trace FILE also write a timeline\n"
                                  "      --on, --off         every category on or off\n"
+                                 "      --record FILE       record (shown later with\n"
+                                 "                          --replay); nothing else\n"
                                  "      --last[=SIZE]       keep the last traces\n"
                                  "MASK is decimal. -x here is no option.\n")),
-              "--category --chrome-trace --last --off --on -c");
+              "--category --chrome-trace --last --off --on --record -c");
     EXPECT_EQ(Joined(PageOptions(".SH SYNOPSIS\n.TP\n\\fB\\-\\-synopsis\\fR\n"
                                  ".SH OPTIONS\n.TP\n\\fB\\-c\\fR, \\fB\\-\\-category\\fR "
                                  "\\fIN\\fR=\\fIMASK\\fR\nText naming \\-\\-other.\n"

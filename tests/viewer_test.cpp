@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Elapsed.h"
 #include "core/LossTracker.h"
 #include "core/TraceDecoder.h"
 #include "support/Json.h"
@@ -196,7 +197,7 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
         "  step=1\n"
         "#3  22:13:20.123750  team 4242  thread 4243  category 3  exit  demo.cpp:50\n"
         "  void Demo::Step()\n"
-        "  .000250\n"
+        "  .000250 (250 \xc2\xb5s)\n"
         "#4  22:13:22.000001  team 4242  thread 4243  category 5  event 2  window.cpp:77\n"
         "  void Demo::Show()\n"
         "  the window\n"
@@ -211,25 +212,27 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
         "  bell\\x07 and\ttab\\x0d\n"
         "  second line\n",
         result.output);
-    EXPECT_SAME_TEXT(
-        "wisp-view: 6 traces received, 0 lost, 0 malformed\n"
-        "  category 3: 3\n"
-        "  category 5: 1\n"
-        "  category 7: 2\n"
-        "  team 4242: 6 received, 0 lost\n",
-        result.errors);
+    EXPECT_SAME_TEXT("wisp-view: namespace " + std::string(wisp_namespace()) + ", port " +
+                         std::to_string(viewer.Port()) +
+                         ": every category; shows text on standard output; Ctrl-C stops\n"
+                         "wisp-view: 6 traces received, 0 lost, 0 malformed\n"
+                         "  category 3: 3\n"
+                         "  category 5: 1\n"
+                         "  category 7: 2\n"
+                         "  team 4242: 6 received, 0 lost\n",
+                     result.errors);
 }
 
 TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
     const TraceFields tricky = {12,
-                              0x80000000u,
-                              7,
-                              -1,
-                              4000000000u,
-                              "dir/\"quoted\".cpp",
-                              "a\\b",
-                              "caf\xc3\xa9 \xf0\x9f\x99\x82 \xff end",
-                              "line 1\nline 2\t\x01\n"};
+                                0x80000000u,
+                                7,
+                                -1,
+                                4000000000u,
+                                "dir/\"quoted\".cpp",
+                                "a\\b",
+                                "caf\xc3\xa9 \xf0\x9f\x99\x82 \xff end",
+                                "line 1\nline 2\t\x01\n"};
     ListeningViewer viewer({"--json"});
     ASSERT_TRUE(viewer.Listening());
     for (const TraceFields& wanted : kTraces) SendTrace(viewer.Port(), wanted);
@@ -238,7 +241,13 @@ TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
     EXPECT_EQ(result.exitCode, 0);
 
     std::vector<std::string> lines = Lines(result.output);
-    ASSERT_EQ(lines.size(), std::size(kTraces) + 1);
+    ASSERT_EQ(lines.size(), std::size(kTraces) + 2);
+    JsonValue summary;
+    std::string summaryError;
+    ASSERT_TRUE(wisp_test::ParseJson(lines.back(), &summary, &summaryError)) << summaryError;
+    EXPECT_EQ(summary["kind"].text, "summary");
+    EXPECT_EQ(summary["received"].Integer(), static_cast<long long>(std::size(kTraces) + 1));
+    lines.pop_back();
     std::vector<TraceFields> sent(std::begin(kTraces), std::end(kTraces));
     sent.push_back(tricky);
     for (size_t i = 0; i < lines.size(); i++) {
@@ -262,8 +271,16 @@ TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
         EXPECT_EQ(object["description"].text,
                   isTricky ? "caf\xc3\xa9 \xf0\x9f\x99\x82 \xef\xbf\xbd end" : wanted.description);
         EXPECT_EQ(object["details"].text, wanted.details);
-        const char* eventName = wanted.event == 64 ? "entry" : wanted.event == 128 ? "exit" : "";
+        std::string eventName = wanted.event == 64    ? "entry"
+                                : wanted.event == 128 ? "exit"
+                                                      : "event " + std::to_string(wanted.event);
         EXPECT_EQ(object["event_name"].text, eventName);
+        EXPECT_EQ(object["category_name"].text, "category " + std::to_string(wanted.category));
+        // An exit carries its elapsed time as a number too.
+        EXPECT_EQ(object["elapsed_us"].type == JsonValue::Type::kNumber, wanted.event == 128);
+        if (wanted.event == 128) {
+            EXPECT_EQ(object["elapsed_us"].Integer(), 250);
+        }
     }
 }
 
@@ -357,11 +374,13 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
     std::map<long long, int> perTeam;
     bool classTrace = false;
     bool objectTrace = false;
+    std::map<std::string, int> kinds;
     for (const std::string& line : Lines(ReadFile(path))) {
         JsonValue object;
         std::string error;
         ASSERT_TRUE(wisp_test::ParseJson(line, &object, &error)) << error << ": " << line;
-        ASSERT_EQ(object["kind"].text, "trace") << line;
+        kinds[object["kind"].text]++;
+        if (object["kind"].text != "trace") continue;
         perTeam[object["team"].Integer()]++;
         perCategory[object["category"].Integer()]++;
         perEvent[object["event_name"].text]++;
@@ -375,8 +394,12 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
     for (long long category : {1, 2, 3, 4}) EXPECT_GT(perCategory[category], 0) << category;
     EXPECT_GT(perEvent["entry"], 0);
     EXPECT_EQ(perEvent["entry"], perEvent["exit"]);
-    EXPECT_GT(perEvent[""], 0);
+    EXPECT_GT(perEvent["event 1"], 0);
     EXPECT_TRUE(classTrace);
+    // Every line is the viewer's: the demo's own output (its stderr here) is records of it.
+    EXPECT_EQ(kinds.size(), kinds.count("trace") + kinds.count("output") + kinds.count("summary"));
+    EXPECT_EQ(kinds["summary"], 1);
+    EXPECT_GT(kinds["output"], 0);
     EXPECT_TRUE(objectTrace);
     EXPECT_EQ(perTeam.size(), 1u);
     EXPECT_GE(perThread.size(), 4u);  // the main thread and three workers
@@ -525,6 +548,12 @@ TEST(ViewerOptionsTest, RefusesAWrongCommandLine) {
         {{"--output"}, "option --output needs a value"},
         {{"--set", "3=1", "--json"}, "they take no viewer options and no command"},
         {{"--"}, "'--' must be followed by a command"},
+        {{"--last", "0"}, "'0' is not a size"},
+        {{"--buffer", "12Q"}, "'12Q' is not a size"},
+        {{"--team", "-3"}, "'-3' is not an id"},
+        {{"--name", "3"}, "'3' is not N=NAME"},
+        {{"--name", "100=far"}, "category '100' is not a number in 0..99"},
+        {{"--replay", "x.wrec", "--", "true"}, "--replay reads a recording; it runs no command"},
     };
     for (const BadCommandLine& test : kCases) {
         SCOPED_TRACE(testing::PrintToString(test.arguments));
@@ -539,8 +568,10 @@ TEST(ViewerOptionsTest, RefusesAWrongCommandLine) {
 TEST(ViewerControlTest, ShowsAndChangesTheMasksOfARunningViewer) {
     ListeningViewer viewer({"--no-color"});
     ASSERT_TRUE(viewer.Listening());
+    // Earlier tests of this process ran traced programs, which count themselves in refCount.
     std::string head = "namespace: " + std::string(wisp_namespace()) +
-                       "\nrefCount: 1\nport: " + std::to_string(viewer.Port()) + "\n";
+                       "\nrefCount: " + std::to_string(Area()->refCount.load()) +
+                       "\nport: " + std::to_string(viewer.Port()) + "\n";
 
     ProcessResult status = RunViewer({"--status"});
     EXPECT_EQ(status.exitCode, 0);
@@ -610,8 +641,9 @@ TEST(ViewerLossTest, ReportsASkippedSequenceNumber) {
     EXPECT_FALSE(Contains(result.output, "from team 778")) << result.output;
     EXPECT_TRUE(Contains(result.errors, "wisp-view: 6 traces received, 2 lost, 0 malformed\n"))
         << result.errors;
-    EXPECT_TRUE(Contains(result.errors, "  team 777: 4 received, 2 lost\n"
-                                        "  team 778: 2 received, 0 lost\n"))
+    EXPECT_TRUE(Contains(result.errors,
+                         "  team 777: 4 received, 2 lost\n"
+                         "  team 778: 2 received, 0 lost\n"))
         << result.errors;
 }
 
@@ -683,9 +715,11 @@ TEST(ViewerMalformedTest, JsonReportsMalformedMessagesAsObjects) {
     std::vector<MalformedCase> cases = MalformedCases();
     Send(viewer.Port(), cases[3].bytes, cases[3].code);
     ProcessResult result = viewer.Stop();
+    std::vector<std::string> lines = Lines(result.output);
+    ASSERT_EQ(lines.size(), 2u) << result.output;
     JsonValue object;
     std::string error;
-    ASSERT_TRUE(wisp_test::ParseJson(result.output, &object, &error)) << error;
+    ASSERT_TRUE(wisp_test::ParseJson(lines[0], &object, &error)) << error;
     EXPECT_EQ(object["kind"].text, "malformed");
     EXPECT_EQ(object["code"].Integer(), wisp::kTraceMessageCode);
     EXPECT_EQ(object["size"].Integer(), static_cast<long long>(cases[3].bytes.size()));
@@ -746,6 +780,13 @@ TEST(TraceDecoderTest, NamesTheDefectOfEachMessage) {
          replaced("X",
                   [](BMessage& m, const char* f) { m.AddData(f, B_STRING_TYPE, "", 0, false, 1); }),
          wisp_view::DecodeError::kUnterminatedText, "X"});
+
+    for (int32_t category : {100, -1}) {
+        TraceFields outside = kTraces[0];
+        outside.category = category;
+        cases.push_back({"category outside 0..99", TraceMessage(outside),
+                         wisp_view::DecodeError::kBadCategory, "P"});
+    }
 
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -815,8 +856,7 @@ TEST(LossTrackerTest, CountsOnlyNumbersThatNeverCome) {
         // A thread preempted between drawing its number and writing: its trace comes after
         // the window has declared it lost, and is taken off the loss again.
         {"later than the window", Numbers(3, 3 + kWindow * 2, {2}), 0},
-        {"early number later than the window", Numbers(1, 2, Numbers(4, 4 + kWindow * 2, {3})),
-         0},
+        {"early number later than the window", Numbers(1, 2, Numbers(4, 4 + kWindow * 2, {3})), 0},
         {"one of a run later than the window",
          Numbers(1, 1, Numbers(10, 10 + kWindow, {5, 11 + kWindow})), 7},
     };
@@ -851,6 +891,62 @@ TEST(LossTrackerTest, HoldsAGapUntilItHasSettled) {
     EXPECT_EQ(tracker.PerTeam(), (std::map<int32_t, wisp_view::TeamCounts>{{1, {5, 0}}}));
     EXPECT_EQ(tracker.Receive(1, 4, 600), 0u);  // a duplicate changes no loss
     EXPECT_EQ(tracker.TotalLost(), 0u);
+}
+
+// A team that is evicted to make room has its open gaps declared lost; the totals stay exact.
+TEST(LossTrackerTest, EvictsTheLeastRecentTeamAndKeepsItsCounts) {
+    wisp_view::LossTracker tracker;
+    constexpr int32_t kTeams = static_cast<int32_t>(wisp_view::LossTracker::kMaxTeams);
+    tracker.Receive(1, 1, 0);
+    tracker.Receive(1, 4, 0);  // 2 and 3 may still come
+    for (int32_t team = 2; team <= kTeams; team++) tracker.Receive(team, 1, 0);
+    tracker.Receive(2, 2, 0);  // team 2 is now more recent than team 1
+    EXPECT_TRUE(tracker.TakeEvictionLosses().empty());
+    tracker.Receive(kTeams + 1, 1, 0);  // one team too many: team 1 goes
+    std::vector<wisp_view::LossReport> losses = tracker.TakeEvictionLosses();
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0].team, 1);
+    EXPECT_EQ(losses[0].lost, 2u);
+    EXPECT_EQ(tracker.Evicted().teams, 1u);
+    EXPECT_EQ(tracker.Evicted().counts.received, 2u);
+    EXPECT_EQ(tracker.Evicted().counts.lost, 2u);
+    EXPECT_EQ(tracker.TotalLost(), 2u);
+    std::map<int32_t, wisp_view::TeamCounts> kept = tracker.PerTeam();
+    EXPECT_EQ(kept.size(), static_cast<size_t>(kTeams));
+    EXPECT_EQ(kept.count(1), 0u);
+    EXPECT_EQ(kept[2].received, 2u);
+}
+
+TEST(ElapsedTest, ReadsTheLibrarysElapsedTextsAndGivesThemAUnit) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int64_t microseconds;
+        const char* withUnit;
+    };
+    const Case kCases[] = {
+        {".000250", true, 250, "250 \xc2\xb5s"},
+        {".000000", true, 0, "0 \xc2\xb5s"},
+        {"1.500000", true, 1500000, "1.500 s"},
+        {".012345", true, 12345, "12.345 ms"},
+        {"1:00.000000", true, 60000000, "60.000 s"},
+        {"2:03.500000", true, 123500000, "123.500 s"},
+        {"1:02:05.000042", true, 3725000042, "3725.000 s"},
+        {"-1.-500000", true, -1500000, "-1.500 s"},  // a clock set back: each part signed
+        {"", false, 0, nullptr},
+        {"250", false, 0, nullptr},
+        {"1:2:3:4.000000", false, 0, nullptr},
+        {".000250 extra", false, 0, nullptr},
+        {"a.000001", false, 0, nullptr},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.text);
+        int64_t microseconds = -7;
+        EXPECT_EQ(wisp_view::ParseElapsed(test.text, &microseconds), test.valid);
+        if (!test.valid) continue;
+        EXPECT_EQ(microseconds, test.microseconds);
+        EXPECT_EQ(wisp_view::ElapsedWithUnit(microseconds), test.withUnit);
+    }
 }
 
 }  // namespace

@@ -12,8 +12,13 @@ namespace wisp_view {
 class ChildProcess {
 public:
     // Starts the command, looked up in PATH, with the viewer's environment (so in its
-    // namespace) and standard streams. False with an error text when it cannot be started.
-    bool Start(const std::vector<std::string>& command, std::string* error);
+    // namespace) and standard input. Its standard output and error go to two pipes whose
+    // reading ends *outputFd and *errorFd the caller then owns. False with an error text when it
+    // cannot be started.
+    bool Start(const std::vector<std::string>& command, int* outputFd, int* errorFd,
+               std::string* error);
+
+    pid_t Pid() const { return fPid; }
 
     bool Running() const { return fPid > 0 && !fExited; }
     bool Exited() const { return fExited; }

@@ -60,7 +60,9 @@ void PrintStatus(FILE* out, const wisp::ControlBlock* block) {
 
 int RunControl(const ViewerOptions& options) {
     ControlArea area;
-    status_t status = area.MapExisting();
+    bool changes = options.allOn || options.allOff || !options.sets.empty();
+    // A change is kept in the area even before anything has run in the namespace.
+    status_t status = changes ? area.MapOrCreate() : area.MapExisting();
     if (status == B_NAME_NOT_FOUND) {
         fprintf(stderr,
                 "wisp-view: namespace %s has no control area yet: no traced application and no "
@@ -79,6 +81,13 @@ int RunControl(const ViewerOptions& options) {
         if (changed[c] != current[c]) block->masks[c].store(changed[c], std::memory_order_relaxed);
     }
     if (options.status) PrintStatus(stdout, block);
+    if (changes && block->port.load(std::memory_order_acquire) < 0) {
+        fprintf(stderr,
+                "wisp-view: no viewer listens in namespace %s: the masks are set in its control "
+                "area, for the applications once a viewer listens (a viewer started later sets "
+                "the masks of its own options)\n",
+                NamespaceName().c_str());
+    }
     return 0;
 }
 

@@ -1,4 +1,4 @@
-// The events the library itself fixes.
+// The events the library itself fixes, and the streams of the command's output.
 #include <wisp/Protocol.h>
 
 #include "TraceSink.h"
@@ -17,11 +17,15 @@ constexpr EventRow kEventNames[] = {
 };
 }  // namespace
 
-const char* EventName(uint32_t event) {
+std::string EventName(uint32_t event) {
     for (const EventRow& row : kEventNames) {
         if (row.event == event) return row.name;
     }
-    return "";
+    return "event " + std::to_string(event);
+}
+
+const char* StreamName(FrameKind stream) {
+    return stream == FrameKind::kStderr ? "stderr" : "stdout";
 }
 
 }  // namespace wisp_view

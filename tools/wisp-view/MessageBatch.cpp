@@ -3,12 +3,13 @@
 
 namespace wisp_view {
 
-void MessageBatch::Add(int32_t code, const char* data, size_t size, bool cut) {
-    Header header{code, cut ? 1u : 0u, size};
-    size_t at = fBytes.size();
-    fBytes.resize(at + sizeof(header) + size);
-    memcpy(fBytes.data() + at, &header, sizeof(header));
-    if (size > 0) memcpy(fBytes.data() + at + sizeof(header), data, size);
+void MessageBatch::Add(const Frame& frame) {
+    Header header{static_cast<uint16_t>(frame.kind), static_cast<uint16_t>(frame.cut ? 1 : 0),
+                  frame.code, frame.time, frame.size};
+    // Appended by insert, which copies straight in: resize would zero the bytes first.
+    const char* head = reinterpret_cast<const char*>(&header);
+    fBytes.insert(fBytes.end(), head, head + sizeof(header));
+    if (frame.size > 0) fBytes.insert(fBytes.end(), frame.data, frame.data + frame.size);
     fCount++;
 }
 

@@ -1,5 +1,5 @@
-// Messages read from the port, stored back to back in one buffer, handed from the thread that
-// reads the port to the one that decodes and writes.
+// Frames stored back to back in one buffer, handed from the thread that reads the port to the
+// one that decodes and writes.
 #ifndef WISP_VIEW_MESSAGE_BATCH_H
 #define WISP_VIEW_MESSAGE_BATCH_H
 
@@ -9,12 +9,14 @@
 
 #include <vector>
 
+#include "core/Frame.h"
+
 namespace wisp_view {
 
 class MessageBatch {
 public:
-    // A message and whether the read may have cut it (it filled the whole read buffer).
-    void Add(int32_t code, const char* data, size_t size, bool cut);
+    // Copies the frame's bytes.
+    void Add(const Frame& frame);
     void Clear();
 
     bool Empty() const { return fCount == 0; }
@@ -22,7 +24,7 @@ public:
     size_t Bytes() const { return fBytes.size(); }
     size_t Capacity() const { return fBytes.capacity(); }
 
-    // Calls visit(code, data, size, cut) for each message in the order they were read.
+    // Calls visit(frame) for each frame in the order they were added.
     template <typename Visit>
     void ForEach(Visit visit) const {
         size_t at = 0;
@@ -30,16 +32,23 @@ public:
             Header header;
             memcpy(&header, fBytes.data() + at, sizeof(header));
             at += sizeof(header);
-            visit(header.code, fBytes.data() + at, static_cast<size_t>(header.size),
-                  header.cut != 0);
+            Frame frame{static_cast<FrameKind>(header.kind),
+                        header.cut != 0,
+                        header.code,
+                        header.time,
+                        fBytes.data() + at,
+                        static_cast<size_t>(header.size)};
+            visit(frame);
             at += header.size;
         }
     }
 
 private:
     struct Header {
+        uint16_t kind;
+        uint16_t cut;
         int32_t code;
-        uint32_t cut;
+        int64_t time;
         uint64_t size;
     };
 

@@ -124,6 +124,93 @@ bool OnOutput(ViewerOptions& options, const char* value, std::string*) {
     return true;
 }
 
+// A size in bytes, with an optional K, M or G (powers of 1024).
+bool ParseSize(const char* text, uint64_t* bytes, std::string* error) {
+    struct Unit {
+        char suffix;
+        uint64_t factor;
+    };
+    static constexpr Unit kUnits[] = {{'K', 1ull << 10}, {'M', 1ull << 20}, {'G', 1ull << 30}};
+    std::string digits = text;
+    uint64_t factor = 1;
+    for (const Unit& unit : kUnits) {
+        if (!digits.empty() && toupper(static_cast<unsigned char>(digits.back())) == unit.suffix) {
+            factor = unit.factor;
+            digits.pop_back();
+        }
+    }
+    uint64_t value = 0;
+    if (!ParseNumber(digits.c_str(), UINT64_MAX / factor, &value) || value == 0) {
+        *error = std::string("'") + text + "' is not a size (a number of bytes, or with K, M, G)";
+        return false;
+    }
+    *bytes = value * factor;
+    return true;
+}
+
+bool ParseId(const char* text, int32_t* id, std::string* error) {
+    uint64_t value = 0;
+    if (!ParseNumber(text, INT32_MAX, &value)) {
+        *error = std::string("'") + text + "' is not an id (a number)";
+        return false;
+    }
+    *id = static_cast<int32_t>(value);
+    return true;
+}
+
+bool OnRecord(ViewerOptions& options, const char* value, std::string*) {
+    options.recordPath = value;
+    return true;
+}
+
+bool OnReplay(ViewerOptions& options, const char* value, std::string*) {
+    options.replayPath = value;
+    return true;
+}
+
+bool OnLast(ViewerOptions& options, const char* value, std::string* error) {
+    return ParseSize(value, &options.lastBytes, error);
+}
+
+bool OnBuffer(ViewerOptions& options, const char* value, std::string* error) {
+    return ParseSize(value, &options.bufferBytes, error);
+}
+
+bool OnTeam(ViewerOptions& options, const char* value, std::string* error) {
+    int32_t id = 0;
+    if (!ParseId(value, &id, error)) return false;
+    options.filter.teams.push_back(id);
+    return true;
+}
+
+bool OnThread(ViewerOptions& options, const char* value, std::string* error) {
+    int32_t id = 0;
+    if (!ParseId(value, &id, error)) return false;
+    options.filter.threads.push_back(id);
+    return true;
+}
+
+bool OnMatch(ViewerOptions& options, const char* value, std::string*) {
+    options.filter.texts.push_back(value);
+    return true;
+}
+
+bool OnName(ViewerOptions& options, const char* value, std::string* error) {
+    const char* equals = strchr(value, '=');
+    int category = 0;
+    if (equals == nullptr || equals[1] == '\0') {
+        *error = std::string("'") + value + "' is not N=NAME";
+        return false;
+    }
+    if (!ParseCategory(std::string(value, equals), &category, false, error)) return false;
+    options.names.Set(category, equals + 1);
+    return true;
+}
+
+bool OnNames(ViewerOptions& options, const char* value, std::string* error) {
+    return options.names.ReadFile(value, error);
+}
+
 bool OnNoColor(ViewerOptions& options, const char*, std::string*) {
     options.noColor = true;
     return true;
@@ -175,6 +262,15 @@ constexpr OptionRow kOptions[] = {
     {"chrome-trace", 0, true, Mode::kViewer, &OnChromeTrace},
     {"output", 'o', true, Mode::kViewer, &OnOutput},
     {"no-color", 0, false, Mode::kViewer, &OnNoColor},
+    {"record", 0, true, Mode::kViewer, &OnRecord},
+    {"replay", 0, true, Mode::kViewer, &OnReplay},
+    {"last", 0, true, Mode::kViewer, &OnLast},
+    {"buffer", 0, true, Mode::kViewer, &OnBuffer},
+    {"team", 0, true, Mode::kViewer, &OnTeam},
+    {"thread", 0, true, Mode::kViewer, &OnThread},
+    {"match", 0, true, Mode::kViewer, &OnMatch},
+    {"name", 0, true, Mode::kViewer, &OnName},
+    {"names", 0, true, Mode::kViewer, &OnNames},
     {"status", 0, false, Mode::kControl, &OnStatus},
     {"set", 0, true, Mode::kControl, &OnSet},
     {"on", 0, false, Mode::kControl, &OnAllOn},
@@ -263,6 +359,14 @@ bool ParseOptions(int argc, char** argv, ViewerOptions* options, std::string* er
             "options and no command";
         return false;
     }
+    if (!options->replayPath.empty() && !options->command.empty()) {
+        *error = "--replay reads a recording; it runs no command";
+        return false;
+    }
+    if (!options->replayPath.empty() && options->lastBytes > 0) {
+        *error = "--last keeps what a port receives; it does not apply to --replay";
+        return false;
+    }
     if (options->allOn && options->allOff) {
         *error = "--on and --off exclude each other";
         return false;
@@ -303,6 +407,21 @@ const char* UsageText() {
            "      --chrome-trace FILE also write a timeline in the Trace Event format\n"
            "  -o, --output FILE       write to FILE instead of standard output\n"
            "      --no-color          no colour, even on a terminal\n"
+           "      --record FILE       record every message undecoded to FILE (shown later with\n"
+           "                          --replay); nothing else is shown unless --json or -o asks\n"
+           "      --replay FILE       show a recording instead of listening\n"
+           "      --last SIZE         flight recorder: keep the newest SIZE bytes (K, M, G) and\n"
+           "                          write them out on SIGUSR1, at the end, and when the command\n"
+           "                          fails or is killed\n"
+           "      --buffer SIZE       the size of the port's ring (64K to 256M; default 16M),\n"
+           "                          so that a known burst fits while the viewer catches up\n"
+           "Filters of the output (each repeatable; a trace passes one value of each kind):\n"
+           "      --team ID           traces of this team (process id)\n"
+           "      --thread ID         traces of this thread\n"
+           "      --match TEXT        traces with TEXT in file, method, description or details\n"
+           "Category names:\n"
+           "      --name N=NAME       a name for category N; repeatable\n"
+           "      --names FILE        names from FILE, lines 'N NAME' ('#' starts a comment)\n"
            "Control of the viewer that runs in the namespace:\n"
            "      --status            show the control area: port, reference count, masks\n"
            "      --set N=MASK        change the mask of category N (0..99, or all); repeatable\n"

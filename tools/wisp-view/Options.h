@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/CategoryNames.h"
+#include "core/TraceFilter.h"
+
 namespace wisp_view {
 
 using MaskTable = std::array<uint32_t, wisp::kCategoryCount>;
@@ -33,6 +36,12 @@ struct ViewerOptions {
     bool noColor = false;
     std::string outputPath;       // "" for standard output
     std::string chromeTracePath;  // "" for none
+    std::string recordPath;       // --record; "" for none
+    std::string replayPath;       // --replay; "" to read the port
+    uint64_t lastBytes = 0;       // --last: the flight recorder's size; 0 for none
+    uint64_t bufferBytes = 0;     // --buffer: the port's ring; 0 for the default
+    TraceFilter filter;           // --team, --thread, --match
+    CategoryNames names;          // --name, --names
     std::vector<std::string> command;
 
     // The control command.

@@ -3,15 +3,12 @@
 #include "OutputFile.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <string.h>
 #include <unistd.h>
 
-namespace wisp_view {
+#include "PrivateFile.h"
 
-namespace {
-constexpr size_t kFlushSize = 64 * 1024;
-}  // namespace
+namespace wisp_view {
 
 OutputFile::~OutputFile() { Close(); }
 
@@ -22,17 +19,14 @@ bool OutputFile::OpenStandardOutput() {
 }
 
 bool OutputFile::Open(const std::string& path, std::string* error) {
-    fFd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fFd < 0) {
-        *error = "cannot write '" + path + "': " + strerror(errno);
-        return false;
-    }
+    fFd = OpenPrivateFile(path, error);
+    if (fFd < 0) return false;
     fOwnsFd = true;
     return true;
 }
 
 void OutputFile::Commit() {
-    if (fBuffer.size() >= kFlushSize) Flush();
+    if (fBuffer.size() >= fFlushSize) Flush();
 }
 
 void OutputFile::Flush() {

@@ -19,6 +19,9 @@ public:
     bool OpenStandardOutput();
     bool Open(const std::string& path, std::string* error);
 
+    // How much the buffer collects before Commit writes it (64 KiB unless set).
+    void SetFlushSize(size_t bytes) { fFlushSize = bytes; }
+
     // The buffer to append to; written out once it is large.
     std::string& Buffer() { return fBuffer; }
     void Commit();
@@ -35,6 +38,7 @@ private:
     int fFd = -1;
     bool fOwnsFd = false;
     int fError = 0;
+    size_t fFlushSize = 64 * 1024;
     std::string fBuffer;
 };
 

@@ -2,6 +2,7 @@
 #include "Session.h"
 
 #include <WispNamespace.h>
+#include <WispPorts.h>
 #include <wisp/Protocol.h>
 
 #include "ErrorText.h"
@@ -24,13 +25,13 @@ std::string Refusal() {
 
 ViewerSession::~ViewerSession() { Close(); }
 
-status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
+status_t ViewerSession::Open(const MaskTable& masks, size_t ringBytes, std::string* error) {
     status_t status = fArea.MapOrCreate();
     if (status != B_OK) {
         *error = "cannot map the control area: " + StatusText(status) + Refusal();
         return status;
     }
-    fPort = create_port(kPortCapacity, kPortName);
+    fPort = wisp_create_port_sized(kPortCapacity, kPortName, ringBytes);
     if (fPort < 0) {
         status = fPort;
         *error = "cannot open a port: " + StatusText(status) + Refusal();
@@ -43,6 +44,11 @@ status_t ViewerSession::Open(const MaskTable& masks, std::string* error) {
     // Release: an application that reads the new port also reads the new masks.
     fPreviousPort = block->port.exchange(fPort, std::memory_order_acq_rel);
     return B_OK;
+}
+
+int32 ViewerSession::PortWord() const {
+    return fArea.Block() != nullptr ? fArea.Block()->port.load(std::memory_order_acquire)
+                                    : wisp::kNoPort;
 }
 
 void ViewerSession::Withdraw() {

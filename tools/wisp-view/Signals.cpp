@@ -11,6 +11,7 @@ namespace {
 volatile sig_atomic_t gStopSignal = 0;
 volatile sig_atomic_t gStopCount = 0;
 volatile sig_atomic_t gChildSignal = 0;
+volatile sig_atomic_t gDumpSignal = 0;
 
 void OnStop(int signal) {
     gStopSignal = signal;
@@ -18,6 +19,8 @@ void OnStop(int signal) {
 }
 
 void OnChild(int) { gChildSignal = 1; }
+
+void OnDump(int) { gDumpSignal = 1; }
 
 void Install(int signal, void (*handler)(int)) {
     struct sigaction action;
@@ -34,6 +37,7 @@ void InstallSignalHandlers() {
     Install(SIGINT, &OnStop);
     Install(SIGTERM, &OnStop);
     Install(SIGCHLD, &OnChild);
+    Install(SIGUSR1, &OnDump);
     Install(SIGPIPE, SIG_IGN);
 }
 
@@ -48,6 +52,16 @@ int StopSignalCount() { return gStopCount; }
 bool TakeChildSignal() {
     if (gChildSignal == 0) return false;
     gChildSignal = 0;
+    return true;
+}
+
+}  // namespace wisp_view
+
+namespace wisp_view {
+
+bool TakeDumpSignal() {
+    if (gDumpSignal == 0) return false;
+    gDumpSignal = 0;
     return true;
 }
 

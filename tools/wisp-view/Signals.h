@@ -1,6 +1,7 @@
 // The signals the viewer handles: SIGINT and SIGTERM end it, SIGCHLD tells that the command it
-// runs may have ended. The handlers only set flags; the receive loop looks at them each time
-// the port wakes it (the waits are short, and a signal cuts them short).
+// runs may have ended, SIGUSR1 asks the flight recorder for what it holds. The handlers only set
+// flags; the receive loop looks at them each time the port wakes it (the waits are short, and a
+// signal cuts them short).
 #ifndef WISP_VIEW_SIGNALS_H
 #define WISP_VIEW_SIGNALS_H
 
@@ -18,6 +19,9 @@ int StopSignalCount();
 
 // True once after a SIGCHLD.
 bool TakeChildSignal();
+
+// True once after a SIGUSR1 (the flight recorder writes out what it holds).
+bool TakeDumpSignal();
 
 }  // namespace wisp_view
 

@@ -1,5 +1,6 @@
-// The viewer's main loop. A thread of its own reads the port (ReceiveThread); this one decodes
-// and writes what it hands over, and looks at the signal flags and the command in between, at
+// The viewer's main loop. A thread of its own reads the port (ReceiveThread), another the
+// command's output (CommandOutput); both put frames into one queue, and this thread decodes and
+// writes them, and looks at the signal flags, the command and the port word in between, at
 // least every kWakeInterval.
 //
 // Stopping: on SIGINT or SIGTERM, or when the command ends, the viewer first gives the port
@@ -10,26 +11,28 @@
 #include "Viewer.h"
 
 #include <OS.h>
+#include <WispNamespace.h>
 #include <WispPorts.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "ChildProcess.h"
-#include "ChromeTraceWriter.h"
 #include "Dispatcher.h"
 #include "ErrorText.h"
-#include "JsonWriter.h"
-#include "OutputFile.h"
-#include "ReceiveThread.h"
+#include "Outputs.h"
+#include "Replay.h"
 #include "Session.h"
 #include "Signals.h"
-#include "TextWriter.h"
+#include "sinks/FlightRecorder.h"
+#include "sources/CommandOutput.h"
+#include "sources/ReceiveThread.h"
 
 namespace wisp_view {
 
@@ -42,87 +45,127 @@ constexpr bigtime_t kDrainQuiet = 100000;
 // ...or after this long in all, when applications keep sending.
 constexpr bigtime_t kDrainLimit = 2000000;
 
-enum class StopReason { kSignal, kCommandEnded, kOutputFailed, kPortFailed };
+enum class StopReason { kSignal, kCommandEnded, kOutputFailed, kPortFailed, kTakenOver };
 
-struct Outputs {
-    OutputFile main;
-    OutputFile timeline;
-    std::unique_ptr<TraceSink> mainWriter;
-    std::unique_ptr<ChromeTraceWriter> timelineWriter;
-};
+void PrintError(const std::string& text) { fprintf(stderr, "wisp-view: %s\n", text.c_str()); }
 
-// The traces each team's writers did not deliver into the port's ring, as they counted them.
-bool ReadTeamDrops(port_id port, std::map<int32_t, uint64_t>* lost) {
+// The port's counters and what each team's writers counted as not delivered into its ring;
+// false when the port's counters cannot be read.
+bool ReadPortFigures(port_id port, PortFigures* figures) {
+    if (wisp_get_port_stats(port, &figures->stats) != B_OK) return false;
+    if (!figures->stats.has_ring) return true;
     std::vector<wisp_team_drops> teams(64);
     int32 count = 0;
     for (;;) {
         if (wisp_get_port_team_drops(port, teams.data(), static_cast<int32>(teams.size()),
                                      &count) != B_OK) {
-            return false;
+            return true;
         }
         if (static_cast<size_t>(count) <= teams.size()) break;
         teams.resize(static_cast<size_t>(count));
     }
     for (int32 i = 0; i < count; i++) {
-        (*lost)[teams[i].team] += static_cast<uint64_t>(teams[i].dropped);
+        figures->teamDrops[teams[i].team] += static_cast<uint64_t>(teams[i].dropped);
     }
+    figures->hasTeamDrops = true;
     return true;
 }
 
-bool WantsColor(const ViewerOptions& options, const OutputFile& output) {
-    const char* noColor = getenv("NO_COLOR");  // the common convention to turn colour off
-    return !options.noColor && output.IsTerminal() && (noColor == nullptr || noColor[0] == '\0');
+std::string NamespaceName() {
+    std::string name = wisp_namespace();
+    return name.empty() ? "default" : name;
 }
 
-bool OpenOutputs(const ViewerOptions& options, Outputs* outputs, std::string* error) {
-    if (options.outputPath.empty()) {
-        outputs->main.OpenStandardOutput();
-    } else if (!outputs->main.Open(options.outputPath, error)) {
-        return false;
+// "every category", "categories 3, 5", "42 categories".
+std::string CategoriesShown(const MaskTable& masks) {
+    std::vector<size_t> on;
+    for (size_t c = 0; c < masks.size(); c++) {
+        if (masks[c] != 0) on.push_back(c);
     }
-    if (options.format == OutputFormat::kJson) {
-        outputs->mainWriter = std::make_unique<JsonWriter>(outputs->main);
+    if (on.size() == masks.size()) return "every category";
+    if (on.empty()) return "no category (every mask is 0)";
+    if (on.size() > 5) return std::to_string(on.size()) + " categories";
+    std::string text = on.size() == 1 ? "category " : "categories ";
+    for (size_t i = 0; i < on.size(); i++) text += (i ? ", " : "") + std::to_string(on[i]);
+    return text;
+}
+
+// The line on start: where the viewer listens, what it shows where, and how it stops.
+std::string StartLine(const ViewerOptions& options, port_id port, const MaskTable& masks) {
+    std::string what;
+    std::string where = options.outputPath.empty() ? "standard output" : options.outputPath;
+    if (options.lastBytes > 0) {
+        what = "keeps the newest " + std::to_string(options.lastBytes) +
+               " bytes of traces (SIGUSR1 writes them out";
+        what +=
+            options.recordPath.empty() ? " to " + where + ")" : " to " + options.recordPath + ")";
     } else {
-        outputs->mainWriter =
-            std::make_unique<TextWriter>(outputs->main, WantsColor(options, outputs->main));
+        if (!options.recordPath.empty()) what = "records to " + options.recordPath;
+        if (ShowsMainOutput(options)) {
+            if (!what.empty()) what += " and ";
+            what += std::string("shows ") +
+                    (options.format == OutputFormat::kJson ? "JSON Lines" : "text") + " on " +
+                    where;
+        }
     }
-    if (!options.chromeTracePath.empty()) {
-        if (!outputs->timeline.Open(options.chromeTracePath, error)) return false;
-        outputs->timelineWriter = std::make_unique<ChromeTraceWriter>(outputs->timeline);
-    }
-    return true;
+    if (!options.chromeTracePath.empty()) what += ", a timeline in " + options.chromeTracePath;
+    std::string stop =
+        options.command.empty() ? "Ctrl-C stops" : "ends with the command (Ctrl-C stops both)";
+    return "namespace " + NamespaceName() + ", port " + std::to_string(port) + ": " +
+           CategoriesShown(masks) + "; " + what + "; " + stop;
 }
 
 class Receiver {
 public:
     Receiver(ReceiveThread& thread, Dispatcher& dispatcher, ChildProcess& child,
-             const OutputFile& output)
-        : fThread(thread), fDispatcher(dispatcher), fChild(child), fOutput(output) {}
+             CommandOutput& output, ViewerSession& session, const OutputFile* mainOutput,
+             bool hasCommand)
+        : fThread(thread),
+          fDispatcher(dispatcher),
+          fChild(child),
+          fCommandOutput(output),
+          fSession(session),
+          fMainOutput(mainOutput),
+          fHasCommand(hasCommand) {}
 
-    StopReason Listen();
+    StopReason Listen(const std::function<void()>& onDump);
     void Drain();
 
     int StopSignal() const { return fStopSignal; }
 
 private:
-    void Dispatch();
+    void Dispatch() {
+        fBatch.ForEach([&](const Frame& frame) { fDispatcher.Handle(frame); });
+    }
+    // False once another viewer's port stands in the word (said once).
+    bool CheckPortWord();
 
     ReceiveThread& fThread;
     Dispatcher& fDispatcher;
     ChildProcess& fChild;
-    const OutputFile& fOutput;
+    CommandOutput& fCommandOutput;
+    ViewerSession& fSession;
+    const OutputFile* fMainOutput;
+    bool fHasCommand;
     MessageBatch fBatch;
     int fStopSignal = 0;
+    bool fTakenOver = false;
 };
 
-void Receiver::Dispatch() {
-    bigtime_t now = system_time();
-    fBatch.ForEach([&](int32_t code, const char* data, size_t size, bool cut) {
-        fDispatcher.Handle(code, data, size, cut, now);
-    });
+bool Receiver::CheckPortWord() {
+    if (fTakenOver) return false;
+    int32 word = fSession.PortWord();
+    if (word == fSession.Port()) return true;
+    fTakenOver = true;
+    std::string taker = word >= 0 ? "another viewer (port " + std::to_string(word) + ")"
+                                  : "another program (it wrote " + std::to_string(word) + ")";
+    PrintError(taker + " took over the port word of namespace " + NamespaceName() +
+               ": no trace reaches this viewer any more; " +
+               (fChild.Running() ? "it keeps running until the command ends" : "it stops"));
+    return false;
 }
 
-StopReason Receiver::Listen() {
+StopReason Receiver::Listen(const std::function<void()>& onDump) {
     bigtime_t timeout = 0;
     for (;;) {
         if (int signal = TakeStopSignal()) {
@@ -130,11 +173,13 @@ StopReason Receiver::Listen() {
             if (!fChild.Running() || StopSignalCount() > 1) return StopReason::kSignal;
             if (signal == SIGTERM) fChild.Signal(SIGTERM);
         }
+        if (TakeDumpSignal()) onDump();
         bool childSignal = TakeChildSignal();
         if (fChild.Running() && (childSignal || timeout > 0) && fChild.Poll()) {
             return StopReason::kCommandEnded;
         }
-        if (fOutput.Error() != 0) return StopReason::kOutputFailed;
+        if (fMainOutput != nullptr && fMainOutput->Error() != 0) return StopReason::kOutputFailed;
+        if (!CheckPortWord() && !fHasCommand) return StopReason::kTakenOver;
 
         if (fThread.Take(&fBatch, timeout)) {
             Dispatch();
@@ -143,7 +188,7 @@ StopReason Receiver::Listen() {
         }
         status_t error;
         if (fThread.Failed(&error)) return StopReason::kPortFailed;
-        fDispatcher.Idle(system_time());
+        fDispatcher.Idle(real_time_clock_usecs());
         timeout = kWakeInterval;
     }
 }
@@ -151,6 +196,12 @@ StopReason Receiver::Listen() {
 void Receiver::Drain() {
     int signalsBefore = StopSignalCount();
     bigtime_t start = system_time();
+    // The command's last lines first: its pipes end when it (and whatever it started) has
+    // closed them; a background process that keeps them open is not waited for long.
+    while (system_time() - start < kDrainLimit / 2 && StopSignalCount() == signalsBefore &&
+           !fCommandOutput.Done()) {
+        if (fThread.Take(&fBatch, kWakeInterval / 5)) Dispatch();
+    }
     fThread.RequestDrain(kDrainQuiet);
     while (system_time() - start < kDrainLimit && StopSignalCount() == signalsBefore &&
            !fThread.Finished()) {
@@ -158,24 +209,51 @@ void Receiver::Drain() {
     }
 }
 
-void PrintError(const std::string& text) { fprintf(stderr, "wisp-view: %s\n", text.c_str()); }
-
-}  // namespace
-
-int RunViewer(const ViewerOptions& options) {
+// --last: the frames the flight recorder holds, replayed into the outputs of the options.
+void DumpFlightRecorder(const ViewerOptions& options, const FlightRecorder& recorder,
+                        const RecordingOrigin& origin, const PortFigures* port) {
     Outputs outputs;
     std::string error;
-    if (!OpenOutputs(options, &outputs, &error)) {
+    if (!outputs.Open(options, origin, &error)) {
+        PrintError("the flight recorder cannot write: " + error);
+        return;
+    }
+    Dispatcher dispatcher(options.names, options.filter);
+    outputs.AddTo(dispatcher);
+    int64_t last = origin.startRealTime;
+    recorder.ForEach([&](const Frame& frame) {
+        dispatcher.Handle(frame);
+        last = frame.time;
+    });
+    dispatcher.Finish(last, port);
+    for (const std::string& text : outputs.Close()) PrintError(text);
+    fprintf(stderr, "wisp-view: the flight recorder wrote %llu frames (%llu bytes)%s\n",
+            static_cast<unsigned long long>(dispatcher.Frames()),
+            static_cast<unsigned long long>(dispatcher.FrameBytes()),
+            recorder.Dropped() > 0 ? ", the newest of the run" : "");
+}
+
+int RunLive(const ViewerOptions& options) {
+    RecordingOrigin origin = RecordingOrigin::Now();
+    bool flight = options.lastBytes > 0;
+    Outputs outputs;
+    std::string error;
+    if (!flight && !outputs.Open(options, origin, &error)) {
         PrintError(error);
         return 1;
     }
-    Dispatcher dispatcher;
-    dispatcher.AddSink(outputs.mainWriter.get());
-    if (outputs.timelineWriter) dispatcher.AddSink(outputs.timelineWriter.get());
+    Dispatcher dispatcher(options.names, options.filter);
+    FlightRecorder recorder(options.lastBytes);
+    if (flight) {
+        dispatcher.AddSink(&recorder);
+    } else {
+        outputs.AddTo(dispatcher);
+    }
 
     InstallSignalHandlers();
     ViewerSession session;
-    if (session.Open(ViewerMasks(options), &error) != B_OK) {
+    MaskTable masks = ViewerMasks(options);
+    if (session.Open(masks, options.bufferBytes, &error) != B_OK) {
         PrintError(error);
         return 1;
     }
@@ -183,6 +261,7 @@ int RunViewer(const ViewerOptions& options) {
         PrintError("the control area named port " + std::to_string(session.PreviousPort()) +
                    " (another viewer, or one that did not end cleanly); this viewer takes over");
     }
+    PrintError(StartLine(options, session.Port(), masks));
     char ringProblem[512];
     if (wisp_get_port_ring_problem(session.Port(), ringProblem, sizeof(ringProblem)) == B_OK) {
         PrintError(ringProblem);
@@ -191,29 +270,46 @@ int RunViewer(const ViewerOptions& options) {
     thread.Start();
 
     ChildProcess child;
-    if (!options.command.empty() && !child.Start(options.command, &error)) {
-        PrintError(error);
-        thread.Stop();
-        session.Close();
-        dispatcher.Finish(system_time());
-        return child.ExitStatus();
+    CommandOutput commandOutput;
+    if (!options.command.empty()) {
+        int outputFd = -1, errorFd = -1;
+        if (!child.Start(options.command, &outputFd, &errorFd, &error)) {
+            PrintError(error);
+            thread.Stop();
+            session.Close();
+            dispatcher.Finish(real_time_clock_usecs(), nullptr);
+            outputs.Close();
+            return child.ExitStatus();
+        }
+        commandOutput.Start(child.Pid(), outputFd, errorFd,
+                            [&thread](const Frame& frame) { thread.Inject(frame); });
     }
 
-    Receiver receiver(thread, dispatcher, child, outputs.main);
-    StopReason reason = receiver.Listen();
+    Receiver receiver(thread, dispatcher, child, commandOutput, session,
+                      flight ? nullptr : &outputs.Main(), !options.command.empty());
+    auto dump = [&] {
+        PortFigures figures;
+        bool have = ReadPortFigures(session.Port(), &figures);
+        DumpFlightRecorder(options, recorder, origin, have ? &figures : nullptr);
+    };
+    StopReason reason = receiver.Listen(dump);
     session.Withdraw();
-    if (reason == StopReason::kSignal || reason == StopReason::kCommandEnded) receiver.Drain();
+    if (reason == StopReason::kSignal || reason == StopReason::kCommandEnded ||
+        reason == StopReason::kTakenOver) {
+        receiver.Drain();
+    }
     // The port's counters go with the port: read before it is closed.
-    wisp_port_stats portStats = {};
-    bool havePortStats = wisp_get_port_stats(session.Port(), &portStats) == B_OK;
-    std::map<int32_t, uint64_t> exactLost;
-    bool haveExactLost =
-        havePortStats && portStats.has_ring && ReadTeamDrops(session.Port(), &exactLost);
-    thread.Stop();
+    PortFigures portFigures;
+    bool havePortStats = ReadPortFigures(session.Port(), &portFigures);
+    const wisp_port_stats& portStats = portFigures.stats;
+    thread.Stop();  // lets a capture blocked on a full queue go on
+    commandOutput.Stop();
     session.Close();  // deleting the port ends the thread's wait
-    dispatcher.Finish(system_time());
-    outputs.timeline.Close();
-    outputs.main.Close();
+    dispatcher.Finish(real_time_clock_usecs(), havePortStats ? &portFigures : nullptr);
+    std::vector<std::string> writeErrors = outputs.Close();
+    if (flight) {
+        DumpFlightRecorder(options, recorder, origin, havePortStats ? &portFigures : nullptr);
+    }
 
     int exitStatus = 0;
     status_t portError = B_OK;
@@ -233,16 +329,38 @@ int RunViewer(const ViewerOptions& options) {
             PrintError("the port failed: " + StatusText(portError));
             exitStatus = 1;
             break;
+        case StopReason::kTakenOver:
+            exitStatus = 0;
+            break;
     }
-    for (const auto& [output, what] :
-         {std::pair{&outputs.main, "the output"}, std::pair{&outputs.timeline, "the timeline"}}) {
-        if (output->Error() == 0) continue;
-        PrintError(std::string("cannot write ") + what + ": " + strerror(output->Error()));
+    for (const std::string& text : writeErrors) {
+        PrintError(text);
         if (exitStatus == 0) exitStatus = 1;
     }
-    dispatcher.Counts().Print(stderr, dispatcher.Losses(), havePortStats ? &portStats : nullptr,
-                              haveExactLost ? &exactLost : nullptr);
+    if (dispatcher.Decodes()) {
+        PrintSummary(stderr, dispatcher.Figures(), options.names);
+    } else {
+        // Nothing was decoded (a recording, the flight recorder): the messages and the port.
+        fprintf(
+            stderr, "wisp-view: %llu messages %s (%llu bytes), not decoded\n",
+            static_cast<unsigned long long>(dispatcher.Frames()),
+            flight ? "passed the flight recorder" : ("recorded in " + options.recordPath).c_str(),
+            static_cast<unsigned long long>(dispatcher.FrameBytes()));
+        if (havePortStats && (portStats.dropped != 0 || portStats.abandoned != 0)) {
+            fprintf(stderr,
+                    "  on the port: %lld dropped (the port was full), %lld abandoned (its "
+                    "writer died mid-message)\n",
+                    static_cast<long long>(portStats.dropped),
+                    static_cast<long long>(portStats.abandoned));
+        }
+    }
     return exitStatus;
+}
+
+}  // namespace
+
+int RunViewer(const ViewerOptions& options) {
+    return options.replayPath.empty() ? RunLive(options) : RunReplay(options);
 }
 
 }  // namespace wisp_view

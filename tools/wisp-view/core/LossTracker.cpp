@@ -18,16 +18,22 @@ bool IsRestart(uint32_t number, uint32_t behind) {
 }  // namespace
 
 uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
-    auto [found, isNew] = fTeams.try_emplace(teamId);
+    auto found = fTeams.find(teamId);
+    if (found == fTeams.end()) {
+        if (fTeams.size() >= kMaxTeams) EvictLeastRecent(now);
+        found = fTeams.try_emplace(teamId).first;
+        Team& team = found->second;
+        team.recency = fRecency.insert(fRecency.end(), teamId);
+        team.counts.received++;
+        // What a team sent before this viewer listened went elsewhere and is not lost.
+        team.next = static_cast<uint32_t>(sequence) + 1;
+        return 0;
+    }
     Team& team = found->second;
+    fRecency.splice(fRecency.end(), fRecency, team.recency);
     team.counts.received++;
     uint32_t number = static_cast<uint32_t>(sequence);
     uint32_t ahead = number - team.next;
-    if (isNew) {
-        // What a team sent before this viewer listened went elsewhere and is not lost.
-        team.next = number + 1;
-        return 0;
-    }
     bool behind = ahead >= 0x80000000u;
     if (behind) {
         uint32_t distance = team.next - number;
@@ -123,6 +129,25 @@ void LossTracker::SkipReceived(Team& team, int64_t now) {
     }
     // The gap that is now the oldest may have just opened: give it its own settle time.
     if (!team.received.empty()) team.gapSince = now;
+}
+
+void LossTracker::EvictLeastRecent(int64_t now) {
+    int32_t id = fRecency.front();
+    fRecency.pop_front();
+    auto found = fTeams.find(id);
+    Team& team = found->second;
+    uint32_t lost = Advance(team, static_cast<uint32_t>(team.received.size()), now);
+    if (lost > 0) fEvictionLosses.push_back({id, lost});
+    fEvicted.teams++;
+    fEvicted.counts.received += team.counts.received;
+    fEvicted.counts.lost += team.counts.lost;
+    fTeams.erase(found);
+}
+
+std::vector<LossReport> LossTracker::TakeEvictionLosses() {
+    std::vector<LossReport> losses;
+    losses.swap(fEvictionLosses);
+    return losses;
 }
 
 std::vector<LossReport> LossTracker::Settle(int64_t now, int64_t minAge) {

@@ -8,6 +8,10 @@
 // between drawing its number and writing can still arrive after that: its trace is then taken
 // off the loss again, so that received + lost is exactly what the team sent (up to its last
 // trace that arrived).
+//
+// Any process of the user can send records with any team id, so the teams kept are bounded:
+// beyond kMaxTeams, the team heard from least recently is evicted, its open gaps declared
+// lost, and its counts added to the evicted teams' totals, so that the totals stay exact.
 #ifndef WISP_VIEW_LOSS_TRACKER_H
 #define WISP_VIEW_LOSS_TRACKER_H
 
@@ -15,6 +19,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -28,9 +33,10 @@ struct LossReport {
 struct TeamCounts {
     uint64_t received = 0;
     uint64_t lost = 0;
+    uint64_t malformed = 0;  // filled in by the summary, which counts them
 
     bool operator==(const TeamCounts& other) const {
-        return received == other.received && lost == other.lost;
+        return received == other.received && lost == other.lost && malformed == other.malformed;
     }
 };
 
@@ -40,6 +46,14 @@ public:
     // How many runs of lost numbers a team remembers, so that a late trace can be taken off
     // the loss; a trace later than that many gaps stays counted as lost (and received).
     static constexpr size_t kRememberedRuns = 4096;
+    // The teams whose numbers are followed at once (about 1.3 KiB each while they lose
+    // nothing).
+    static constexpr size_t kMaxTeams = 4096;
+
+    struct EvictedTeams {
+        uint64_t teams = 0;  // evictions: a team that comes back and is evicted again counts twice
+        TeamCounts counts;
+    };
 
     // Accounts for one received trace; now is the viewer's clock in microseconds. Returns the
     // number of traces of this team that are now known to be lost (0 mostly).
@@ -51,8 +65,12 @@ public:
     uint64_t TotalLost() const { return fTotalLost; }
     // The lost traces of each team that lost any.
     std::map<int32_t, uint64_t> LostPerTeam() const;
-    // The received and lost traces of every team seen.
+    // The received and lost traces of every team kept.
     std::map<int32_t, TeamCounts> PerTeam() const;
+    // What the teams evicted to make room had received and lost.
+    const EvictedTeams& Evicted() const { return fEvicted; }
+    // The losses declared by evictions since the last call (they are not in Receive's result).
+    std::vector<LossReport> TakeEvictionLosses();
 
 private:
     // The numbers first, first + 1, ... first + count - 1, declared lost.
@@ -66,8 +84,12 @@ private:
         std::deque<bool> received;  // received[i]: next + i has arrived (received[0] is false)
         int64_t gapSince = 0;       // when the oldest open gap was seen
         TeamCounts counts;
-        std::deque<LostRun> lostRuns;  // oldest first, at most kRememberedRuns
+        std::deque<LostRun> lostRuns;          // oldest first, at most kRememberedRuns
+        std::list<int32_t>::iterator recency;  // its place in fRecency
     };
+
+    // Makes room for one more team.
+    void EvictLeastRecent(int64_t now);
 
     // Moves the team's next expected number on by count, declaring the numbers among them
     // that have not arrived lost; returns how many they were.
@@ -80,6 +102,9 @@ private:
     void SkipReceived(Team& team, int64_t now);
 
     std::map<int32_t, Team> fTeams;
+    std::list<int32_t> fRecency;  // the teams kept, least recently heard from first
+    EvictedTeams fEvicted;
+    std::vector<LossReport> fEvictionLosses;
     uint64_t fTotalLost = 0;
 };
 

@@ -46,6 +46,7 @@ constexpr ErrorText kErrorTexts[] = {
      "field \"{field}\" holds {value} bytes, not 32"},
     {DecodeError::kUnterminatedText, ErrorValue::kNone,
      "field \"{field}\" is not a zero-terminated text"},
+    {DecodeError::kBadCategory, ErrorValue::kNumber, "category {value} is not in 0..99"},
 };
 static_assert(sizeof(wisp::FingerPrint) == 32, "the error text names the record size");
 
@@ -98,12 +99,22 @@ DecodeResult DecodeTrace(int32_t code, const void* bytes, size_t size, Trace* tr
                        static_cast<int64_t>(length));
     }
     memcpy(&trace->record, data, sizeof(trace->record));
+    // No trace of the library has such a category (it sends none outside the masks): counting
+    // them as traces would let a sender grow the viewer's tables without bound.
+    if (trace->record.category < 0 || trace->record.category >= wisp::kCategoryCount) {
+        result = Failure(DecodeError::kBadCategory, wisp::kRecordField, trace->record.category);
+        result.hasRecord = true;
+        return result;
+    }
 
     for (const TextField& field : kTextFields) {
         result = FindOneItem(message, field.name, B_STRING_TYPE, &data, &length);
-        if (!result.Ok()) return result;
-        if (length == 0 || data[length - 1] != '\0') {
-            return Failure(DecodeError::kUnterminatedText, field.name);
+        if (result.Ok() && (length == 0 || data[length - 1] != '\0')) {
+            result = Failure(DecodeError::kUnterminatedText, field.name);
+        }
+        if (!result.Ok()) {
+            result.hasRecord = true;
+            return result;
         }
         // A zero inside the item ends the text, as it would for any C string reader.
         (trace->*field.text).assign(data, strnlen(data, length - 1));

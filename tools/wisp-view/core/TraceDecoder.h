@@ -21,19 +21,21 @@ struct Trace {
 
 enum class DecodeError {
     kNone,
-    kWrongCode,        // the port code is not 'objt'
-    kBadFlattening,    // the bytes are not a flattened message
-    kMissingField,     // one of P, F, M, D, X is absent
-    kWrongFieldType,   // P is not raw data, or a text field is not a string
-    kWrongItemCount,   // a field does not hold exactly one item
-    kBadRecordSize,    // P does not hold 32 bytes
-    kUnterminatedText  // a string item lacks its terminating zero
+    kWrongCode,         // the port code is not 'objt'
+    kBadFlattening,     // the bytes are not a flattened message
+    kMissingField,      // one of P, F, M, D, X is absent
+    kWrongFieldType,    // P is not raw data, or a text field is not a string
+    kWrongItemCount,    // a field does not hold exactly one item
+    kBadRecordSize,     // P does not hold 32 bytes
+    kUnterminatedText,  // a string item lacks its terminating zero
+    kBadCategory        // the record's category is not in 0..99
 };
 
 struct DecodeResult {
     DecodeError error = DecodeError::kNone;
     const char* field = nullptr;  // the field at fault, for the field errors
     int64_t value = 0;            // the code, type, count or size that was wrong
+    bool hasRecord = false;       // the record was read: the trace's record names the sender
 
     bool Ok() const { return error == DecodeError::kNone; }
 };

@@ -1,9 +1,10 @@
 // Reading the port on a thread of its own.
-#include "ReceiveThread.h"
+#include "sources/ReceiveThread.h"
 
 #include <signal.h>
 
 #include <chrono>
+#include <utility>
 
 namespace wisp_view {
 
@@ -14,11 +15,20 @@ namespace {
 constexpr size_t kReadBufferSize = 16 << 20;
 // A batch is handed over at this size even while the port still holds more.
 constexpr size_t kBatchBytes = 1 << 20;
-// The batches that may wait for the decoding thread (about 64 MiB); beyond that, reading
-// pauses and the port fills as it would with no thread at all.
-constexpr size_t kMaxReadyBatches = 64;
+// The memory that batches waiting for the decoding thread may hold (their capacity, which is
+// what they cost); beyond that, reading pauses and the port fills as it would with no thread at
+// all. One batch may always wait, whatever its size, so a message larger than this still
+// passes.
+constexpr size_t kMaxReadyBytes = 64 << 20;
+// What a batch costs beside its bytes (the batch itself, its place in the queue, the
+// allocator's bookkeeping): a line of the command's output is a batch of its own.
+constexpr size_t kBatchOverhead = 256;
+// Empty batches kept for reuse.
+constexpr size_t kMaxSpareBatches = 8;
 // How long one wait on an empty port lasts before the thread looks whether it is to stop.
 constexpr bigtime_t kReadWait = 100000;
+// Messages of a burst that share one time stamp.
+constexpr uint32_t kStampEvery = 32;
 // A spent batch is kept for reuse unless a large message has made it this big.
 constexpr size_t kMaxSpareCapacity = 4 * kBatchBytes;
 
@@ -37,7 +47,7 @@ ReceiveThread::~ReceiveThread() {
 void ReceiveThread::Start() {
     sigset_t blocked, previous;
     sigemptyset(&blocked);
-    for (int signal : {SIGINT, SIGTERM, SIGCHLD, SIGPIPE}) sigaddset(&blocked, signal);
+    for (int signal : {SIGINT, SIGTERM, SIGCHLD, SIGPIPE, SIGUSR1}) sigaddset(&blocked, signal);
     pthread_sigmask(SIG_BLOCK, &blocked, &previous);
     fThread = std::thread([this] { Run(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -46,22 +56,27 @@ void ReceiveThread::Start() {
 void ReceiveThread::Run() {
     std::unique_ptr<char[]> buffer(new char[kReadBufferSize]);
     status_t error = B_OK;
-    for (;;) {
-        bigtime_t drainQuiet;
-        {
-            std::lock_guard<std::mutex> hold(fLock);
-            if (fStopping) break;
-            drainQuiet = fDrainQuiet;
-        }
+    bigtime_t stamp = 0;
+    uint32_t sinceStamp = 0;
+    // The flags are atomics, so that a message costs no lock here.
+    while (!fStopping.load(std::memory_order_acquire)) {
+        bigtime_t drainQuiet = fDrainQuiet.load(std::memory_order_acquire);
         // While a batch is being filled, look without waiting, so that it goes out as soon
         // as the port is empty.
         bigtime_t wait = !fFilling.Empty() ? 0 : drainQuiet > 0 ? drainQuiet : kReadWait;
         int32 code = 0;
-        ssize_t size = read_port_etc(fPort, &code, buffer.get(), kReadBufferSize,
-                                     B_RELATIVE_TIMEOUT, wait);
+        ssize_t size =
+            read_port_etc(fPort, &code, buffer.get(), kReadBufferSize, B_RELATIVE_TIMEOUT, wait);
         if (size >= 0) {
-            fFilling.Add(code, buffer.get(), static_cast<size_t>(size),
-                         static_cast<size_t>(size) == kReadBufferSize);
+            // A burst is stamped every kStampEvery messages: the times serve the loss
+            // bookkeeping and replays, which look at tens of milliseconds.
+            if (wait != 0 || ++sinceStamp >= kStampEvery) {
+                stamp = real_time_clock_usecs();
+                sinceStamp = 0;
+            }
+            fFilling.Add(Frame{FrameKind::kPortMessage,
+                               static_cast<size_t>(size) == kReadBufferSize, code, stamp,
+                               buffer.get(), static_cast<size_t>(size)});
             if (fFilling.Bytes() >= kBatchBytes) HandOver();
             continue;
         }
@@ -74,22 +89,35 @@ void ReceiveThread::Run() {
     if (!fFilling.Empty()) HandOver();
     std::lock_guard<std::mutex> hold(fLock);
     // A deleted port is how the viewer ends the thread; anything else is a failure.
-    if (!fStopping) fError = error;
+    if (!fStopping.load()) fError = error;
     fEnded = true;
     fArrived.notify_all();
 }
 
+void ReceiveThread::Queue(MessageBatch&& batch, std::unique_lock<std::mutex>& hold) {
+    fTaken.wait(hold,
+                [this] { return fReadyBytes < kMaxReadyBytes || fReady.empty() || fStopping; });
+    fReadyBytes += batch.Capacity() + kBatchOverhead;
+    fReady.push_back(std::move(batch));
+    fArrived.notify_one();
+}
+
+void ReceiveThread::Inject(const Frame& frame) {
+    MessageBatch batch;
+    batch.Add(frame);
+    std::unique_lock<std::mutex> hold(fLock);
+    Queue(std::move(batch), hold);
+}
+
 void ReceiveThread::HandOver() {
     std::unique_lock<std::mutex> hold(fLock);
-    fTaken.wait(hold, [this] { return fReady.size() < kMaxReadyBatches || fStopping; });
-    fReady.push_back(std::move(fFilling));
+    Queue(std::move(fFilling), hold);
     if (!fSpare.empty()) {
         fFilling = std::move(fSpare.front());
         fSpare.pop_front();
     } else {
         fFilling = MessageBatch();
     }
-    fArrived.notify_one();
 }
 
 bool ReceiveThread::Take(MessageBatch* batch, bigtime_t timeout) {
@@ -100,16 +128,18 @@ bool ReceiveThread::Take(MessageBatch* batch, bigtime_t timeout) {
     }
     if (fReady.empty()) return false;
     batch->Clear();
-    if (batch->Capacity() <= kMaxSpareCapacity) fSpare.push_back(std::move(*batch));
+    if (batch->Capacity() <= kMaxSpareCapacity && fSpare.size() < kMaxSpareBatches) {
+        fSpare.push_back(std::move(*batch));
+    }
     *batch = std::move(fReady.front());
     fReady.pop_front();
+    fReadyBytes -= batch->Capacity() + kBatchOverhead;
     fTaken.notify_one();
     return true;
 }
 
 void ReceiveThread::RequestDrain(bigtime_t quietTime) {
-    std::lock_guard<std::mutex> hold(fLock);
-    fDrainQuiet = quietTime > 0 ? quietTime : 1;
+    fDrainQuiet.store(quietTime > 0 ? quietTime : 1, std::memory_order_release);
 }
 
 bool ReceiveThread::Finished() const {
@@ -124,8 +154,8 @@ bool ReceiveThread::Failed(status_t* error) const {
 }
 
 void ReceiveThread::Stop() {
-    std::lock_guard<std::mutex> hold(fLock);
-    fStopping = true;
+    std::lock_guard<std::mutex> hold(fLock);  // so that a wait for room cannot miss it
+    fStopping.store(true, std::memory_order_release);
     fTaken.notify_all();
 }
 

@@ -8,6 +8,7 @@
 
 #include <OS.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -47,9 +48,14 @@ public:
     // Ends the thread at its next wake; deleting the port ends it at once.
     void Stop();
 
+    // Puts a frame from elsewhere (a line of the command's output) into the stream, as a
+    // batch of its own; waits while the queue is full, as the reading thread does.
+    void Inject(const Frame& frame);
+
 private:
     void Run();
     void HandOver();
+    void Queue(MessageBatch&& batch, std::unique_lock<std::mutex>& hold);
 
     port_id fPort;
     std::thread fThread;
@@ -59,9 +65,10 @@ private:
     std::condition_variable fArrived;  // a batch is ready, or the thread has ended
     std::condition_variable fTaken;    // room in the queue again
     std::deque<MessageBatch> fReady;
+    size_t fReadyBytes = 0;           // the capacity of the batches in fReady
     std::deque<MessageBatch> fSpare;  // empty batches that keep their storage
-    bool fStopping = false;
-    bigtime_t fDrainQuiet = 0;  // 0 until a drain is asked for
+    std::atomic<bool> fStopping{false};
+    std::atomic<bigtime_t> fDrainQuiet{0};  // 0 until a drain is asked for
     bool fEnded = false;
     status_t fError = B_OK;
 };

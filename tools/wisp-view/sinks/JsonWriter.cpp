@@ -1,6 +1,8 @@
 // JSON Lines output.
-#include "JsonWriter.h"
+#include "sinks/JsonWriter.h"
 
+#include "Summary.h"
+#include "core/Elapsed.h"
 #include "core/JsonText.h"
 
 namespace wisp_view {
@@ -32,12 +34,17 @@ void JsonWriter::WriteTrace(const Trace& trace) {
     AppendNumberField(out, "team", record.team);
     AppendNumberField(out, "thread", record.thread);
     AppendNumberField(out, "category", record.category);
+    AppendTextField(out, "category_name", fNames.Label(record.category));
     AppendNumberField(out, "event", record.event);
     AppendTextField(out, "event_name", EventName(record.event));
     AppendTextField(out, "file", trace.file);
     AppendNumberField(out, "line", record.line);
     AppendTextField(out, "method", trace.method);
     AppendTextField(out, "description", trace.description);
+    int64_t elapsed = 0;
+    if (record.event == wisp::kMethodExitEvent && ParseElapsed(trace.description, &elapsed)) {
+        AppendNumberField(out, "elapsed_us", elapsed);
+    }
     AppendTextField(out, "details", trace.details);
     out += "}\n";
     fOutput.Commit();
@@ -59,6 +66,22 @@ void JsonWriter::WriteMalformed(const MalformedMessage& message) {
     AppendNumberField(out, "size", static_cast<int64_t>(message.size));
     AppendTextField(out, "reason", message.reason);
     out += "}\n";
+    fOutput.Commit();
+}
+
+void JsonWriter::WriteOutput(const OutputLine& line) {
+    std::string& out = fOutput.Buffer();
+    out += "{\"kind\":\"output\"";
+    AppendTextField(out, "stream", StreamName(line.stream));
+    AppendNumberField(out, "time", line.time);
+    AppendNumberField(out, "team", line.team);
+    AppendTextField(out, "text", line.text);
+    out += "}\n";
+    fOutput.Commit();
+}
+
+void JsonWriter::WriteSummary(const SummaryFigures& figures) {
+    fOutput.Buffer() += SummaryJson(figures, fNames);
     fOutput.Commit();
 }
 

@@ -1,5 +1,5 @@
 // Trace Event output.
-#include "ChromeTraceWriter.h"
+#include "sinks/ChromeTraceWriter.h"
 
 #include <stdio.h>
 
@@ -44,9 +44,15 @@ void AppendMetadata(std::string& out, const char* kind, int32_t team, int32_t th
     out += "}}";
 }
 
+// The teams, threads and open scopes remembered; any process of the user can send records with
+// any ids, so past this many they are forgotten (a thread named again costs one more metadata
+// event; a scope forgotten ends as an instant).
+constexpr size_t kMaxRemembered = 65536;
+
 }  // namespace
 
-ChromeTraceWriter::ChromeTraceWriter(OutputFile& output) : fOutput(output) {
+ChromeTraceWriter::ChromeTraceWriter(OutputFile& output, const CategoryNames& names)
+    : fOutput(output), fNames(names) {
     fOutput.Buffer() += "[";
 }
 
@@ -58,6 +64,10 @@ std::string& ChromeTraceWriter::BeginEvent() {
 }
 
 void ChromeTraceWriter::NameTeamAndThread(int32_t team, int32_t thread) {
+    if (fNamedThreads.size() >= kMaxRemembered) {
+        fNamedThreads.clear();
+        fNamedTeams.clear();
+    }
     if (fNamedTeams.insert(team).second) {
         std::string name = ProcName("/proc/" + std::to_string(team) + "/comm");
         if (name.empty()) name = "team " + std::to_string(team);
@@ -78,13 +88,14 @@ void ChromeTraceWriter::WriteTrace(const Trace& trace) {
     ThreadKey key{record.team, record.thread};
     const char* phase = "i";
     if (record.event == wisp::kMethodEntryEvent) {
+        if (fOpenScopes.size() >= kMaxRemembered) fOpenScopes.clear();
         phase = "B";
         fOpenScopes[key]++;
     } else if (record.event == wisp::kMethodExitEvent) {
         auto open = fOpenScopes.find(key);
-        if (open != fOpenScopes.end() && open->second > 0) {
+        if (open != fOpenScopes.end()) {
             phase = "E";
-            open->second--;
+            if (--open->second == 0) fOpenScopes.erase(open);
         }
     }
 
@@ -95,7 +106,8 @@ void ChromeTraceWriter::WriteTrace(const Trace& trace) {
     bool named = instant && record.event != wisp::kMethodExitEvent && !trace.description.empty();
     const std::string& name = named ? trace.description : trace.method;
     AppendJsonString(out, name);
-    out += ",\"cat\":\"category " + std::to_string(record.category) + "\"";
+    out += ",\"cat\":";
+    AppendJsonString(out, fNames.Label(record.category));
     out += ",\"ph\":\"";
     out += phase;
     out += '"';
@@ -103,14 +115,30 @@ void ChromeTraceWriter::WriteTrace(const Trace& trace) {
     out += ",\"ts\":" + std::to_string(record.time);
     AppendIds(out, record.team, record.thread);
     out += ",\"args\":{";
-    AppendTextArg(out, "method", trace.method, true);
-    AppendTextArg(out, record.event == wisp::kMethodExitEvent ? "elapsed" : "description",
-                  trace.description, false);
-    if (!trace.details.empty()) AppendTextArg(out, "details", trace.details, false);
-    AppendTextArg(out, "location", trace.file + ":" + std::to_string(record.line), false);
-    out += ",\"sequence\":" + std::to_string(record.sequence);
-    out += ",\"event\":" + std::to_string(record.event);
+    if (instant) {
+        AppendTextArg(out, "method", trace.method, true);
+        AppendTextArg(out, "description", trace.description, false);
+        if (!trace.details.empty()) AppendTextArg(out, "details", trace.details, false);
+        AppendTextArg(out, "location", trace.file + ":" + std::to_string(record.line), false);
+        out += ",\"sequence\":" + std::to_string(record.sequence);
+        out += ",\"event\":" + std::to_string(record.event);
+    } else {
+        AppendTextArg(out, "location", trace.file + ":" + std::to_string(record.line), true);
+    }
     out += "}}";
+    fOutput.Commit();
+}
+
+void ChromeTraceWriter::WriteOutput(const OutputLine& line) {
+    NameTeamAndThread(line.team, line.team);
+    std::string& out = BeginEvent();
+    out += "{\"name\":";
+    AppendJsonString(out, line.text);
+    out += ",\"cat\":\"";
+    out += StreamName(line.stream);
+    out += "\",\"ph\":\"i\",\"s\":\"t\",\"ts\":" + std::to_string(line.time);
+    AppendIds(out, line.team, line.team);
+    out += "}";
     fOutput.Commit();
 }
 

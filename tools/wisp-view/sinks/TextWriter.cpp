@@ -1,8 +1,10 @@
 // Text blocks. The texts come from other processes: control bytes are shown as \xNN, so that
 // no trace can move the cursor or change the colours of the terminal.
-#include "TextWriter.h"
+#include "sinks/TextWriter.h"
 
 #include <stdio.h>
+
+#include "core/Elapsed.h"
 
 namespace wisp_view {
 
@@ -69,6 +71,10 @@ void AppendIndentedLines(std::string& out, const std::string& text, const char* 
     }
 }
 
+void AppendVisible(std::string& out, const std::string& text) {
+    AppendVisible(out, text.data(), text.size());
+}
+
 std::string Number(int64_t value) { return std::to_string(value); }
 
 }  // namespace
@@ -86,17 +92,23 @@ void TextWriter::WriteTrace(const Trace& trace) {
     out += "  ";
     fTime.Append(out, record.time);
     out += "  team " + Number(record.team) + "  thread " + Number(record.thread);
-    out += "  category " + Number(record.category) + "  ";
-    const char* name = EventName(record.event);
-    AppendColored(out, ColorOfEvent(record.event),
-                  name[0] != '\0' ? std::string(name) : "event " + Number(record.event));
+    out += "  ";
+    AppendVisible(out, fNames.Heading(record.category));
+    out += "  ";
+    AppendColored(out, ColorOfEvent(record.event), EventName(record.event));
     out += "  ";
     std::string location;
     AppendVisible(location, trace.file.data(), trace.file.size());
     AppendColored(out, kDim, location + ":" + Number(record.line));
     out += '\n';
     AppendIndentedLines(out, trace.method, kMethodIndent, fColor ? kBold : nullptr);
-    AppendIndentedLines(out, trace.description, kMethodIndent);
+    int64_t elapsed = 0;
+    if (record.event == wisp::kMethodExitEvent && ParseElapsed(trace.description, &elapsed)) {
+        AppendIndentedLines(out, trace.description + " (" + ElapsedWithUnit(elapsed) + ")",
+                            kMethodIndent);
+    } else {
+        AppendIndentedLines(out, trace.description, kMethodIndent);
+    }
     AppendIndentedLines(out, trace.details, kDetailIndent);
     fOutput.Commit();
 }
@@ -114,6 +126,17 @@ void TextWriter::WriteMalformed(const MalformedMessage& message) {
     AppendVisible(line, message.reason.data(), message.reason.size());
     std::string& out = fOutput.Buffer();
     AppendColored(out, kRed, line);
+    out += '\n';
+    fOutput.Commit();
+}
+
+void TextWriter::WriteOutput(const OutputLine& line) {
+    std::string& out = fOutput.Buffer();
+    AppendColored(out, kDim, StreamName(line.stream));
+    out += "  ";
+    fTime.Append(out, line.time);
+    out += "  team " + Number(line.team) + "  | ";
+    AppendVisible(out, line.text);
     out += '\n';
     fOutput.Commit();
 }
