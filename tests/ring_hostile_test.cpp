@@ -306,9 +306,10 @@ TEST(RingDeadWritersTest, AnyNumberOfKilledWritersCostsOneStall) {
     // The 3 s of quiet that end the reading are not part of the stall.
     double stall = static_cast<double>(system_time() - start - 3000000) / 1e6;
     printf("%d killed writers stalled the reader %.2f s in all\n", kKilled, stall);
-    EXPECT_EQ(Stats(port).abandoned, kKilled);
-    // One wait is a second; one per writer would be 15.
-    EXPECT_LT(stall, 5.0);
+    wisp_port_stats stats = Stats(port);
+    EXPECT_EQ(stats.abandoned, kKilled);
+    // One wait (a second) for all of them, not one per writer.
+    EXPECT_EQ(stats.waits, 1);
     EXPECT_EQ(delete_port(port), B_OK);
 }
 

@@ -16,6 +16,9 @@ typedef struct wisp_port_stats {
     // Messages whose writer reserved room and never published them (it died, or stopped for
     // longer than a second): the reader stepped over them unread.
     int64 abandoned;
+    // Times the reader found a reservation unpublished and began to wait for it (up to a
+    // second, then it is taken for dead): reservations found while one wait runs join it.
+    int64 waits;
     // True when the port has a ring; false for a socket alone.
     bool has_ring;
 } wisp_port_stats;

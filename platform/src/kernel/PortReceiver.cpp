@@ -634,6 +634,7 @@ status_t wisp_get_port_stats(port_id id, wisp_port_stats* stats) {
         // Writers' counter: whatever another process wrote there, never a negative count.
         stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load() & INT64_MAX);
         stats->abandoned = port->ring.Abandoned();
+        stats->waits = port->ring.Waits();
     }
     return B_OK;
 }

@@ -314,6 +314,7 @@ Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
         if (fAgingEnd == UINT64_MAX || !Between(position, position, fAgingEnd)) {
             fAgingEnd = end;
             fAgingSince = now;
+            fWaits++;
         }
         if (now - fAgingSince < kAbandonedAfter) return Next::kPending;
         // Its writer has had all the time a message takes: taken for dead. Should it publish

@@ -164,6 +164,7 @@ public:
     bool Sleep(bigtime_t microseconds, bool deep, const std::atomic<bool>& closed);
     // The reservations the reader stepped over, counted in its own memory.
     int64 Abandoned() const { return fAbandoned; }
+    int64 Waits() const { return fWaits; }
     // Wakes a reader that sleeps (delete_port).
     void WakeReader();
     // Nothing published, nothing reserved at the reader's position.
@@ -196,6 +197,7 @@ private:
     uint64 fFreeAt = UINT64_MAX;
     uint32 fLookedCells = 0;  // the length of the message Look found
     int64 fAbandoned = 0;
+    int64 fWaits = 0;
     // Pending reservations age together: the reservation word's end as first seen while a
     // reservation waited, and when. Everything before that end was reserved by then.
     uint64 fAgingEnd = UINT64_MAX;
