@@ -1,5 +1,5 @@
 // Inspector throughput, in bytes of text per second, beside snprintf of the same lines into a
-// buffer; the cost per field from 10 to 1000 fields shows whether it grows linearly.
+// buffer; the cost per field from 10 to 10000 fields shows whether it grows linearly.
 #include <Message.h>
 #include <Rect.h>
 #include <View.h>
@@ -106,12 +106,12 @@ void BM_Inspect_BMessage(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_Inspect_BMessage)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Inspect_BMessage)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_Floor_SnprintfLines(benchmark::State& state) {
     SnprintfLines(state, Dump(MessageOf(static_cast<int>(state.range(0)))));
 }
-BENCHMARK(BM_Floor_SnprintfLines)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Floor_SnprintfLines)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_Inspect_BWindow(benchmark::State& state) {
     BWindow* window = WindowOf(static_cast<int>(state.range(0)));
@@ -139,7 +139,9 @@ const Comparison kComparisons[] = {
     {"BM_Inspect_BMessage/10", "BM_Floor_SnprintfLines/10", 3, 0},
     {"BM_Inspect_BMessage/100", "BM_Floor_SnprintfLines/100", 3, 0},
     {"BM_Inspect_BMessage/1000", "BM_Floor_SnprintfLines/1000", 3, 0},
-    // Linear: 1000 fields cost 100 times what 10 cost (ratio 1), 100 fields 10 times.
+    {"BM_Inspect_BMessage/10000", "BM_Floor_SnprintfLines/10000", 3, 0},
+    // Linear: 10000 fields cost 1000 times what 10 cost (ratio 1), 1000 fields 100 times.
+    {"BM_Inspect_BMessage/10000", "BM_Inspect_BMessage/10", 1.5, 0, 1000},
     {"BM_Inspect_BMessage/1000", "BM_Inspect_BMessage/10", 1.5, 0, 100},
     {"BM_Inspect_BMessage/100", "BM_Inspect_BMessage/10", 1.5, 0, 10},
     {"BM_Inspect_BWindow/10", "BM_Floor_SnprintfWindowLines/10", 3, 0},

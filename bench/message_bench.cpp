@@ -74,7 +74,7 @@ BENCHMARK(BM_Floor_MemcpyTraceBytes);
 using wisp_bench::Comparison;
 const Comparison kComparisons[] = {
     {"BM_Message_BuildAndFlatten", "BM_Floor_MemcpyTraceBytes", 0, 0},
-    {"BM_Message_Unflatten", "BM_Floor_MemcpyTraceBytes", 10, 0},
+    {"BM_Message_Unflatten", "BM_Floor_MemcpyTraceBytes", 5, 0},
 };
 
 }  // namespace

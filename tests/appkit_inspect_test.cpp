@@ -697,6 +697,152 @@ TEST(InspectRosterTest, ActiveAppAndRecentDocumentsAndFolders) {
         Dump(Inspect_BRoster, &roster));
 }
 
+// --- Indentation at every level --------------------------------------------------------------
+
+// A level of 0 or less has no indentation of its own, but every formatter's own lines stand one
+// unit below its header at every level; sub-formatters get L+1 and held messages L+2 as passed.
+TEST(InspectAppKitTest, OwnLinesOneUnitBelowTheHeaderAtEveryLevel) {
+    SuitesHandler handler("worker", B_OK);
+    BInvoker invoker;
+    ASSERT_EQ(invoker.SetTimeout(250000), B_OK);
+    BLooper* looper = new BLooper("unlocked");
+    looper->Run();                 // releases the constructor's lock
+    BApplication app(kSignature);  // locked by this thread
+    app_info appInfo;
+    ASSERT_EQ(app.GetAppInfo(&appInfo), B_OK);
+    BClipboard clipboard("levels-test");
+    BMessageFilter filter(B_DROPPED_DELIVERY, B_LOCAL_SOURCE, kPing);
+    BMessageQueue queue;
+    BMessageRunner runner(BMessenger(), static_cast<const BMessage*>(nullptr), 1000, 1);
+    ASSERT_EQ(runner.InitCheck(), B_BAD_VALUE);
+    BMessenger messenger;
+    FixedPair pair;
+    property_info properties[] = {{"Value", {'PGET'}, {1}, "the value", 0, {B_INT32_TYPE}, {}, {}},
+                                  {}};
+    BPropertyInfo propertyInfo(properties);
+    BRoster roster;
+    // The recent lists belong to the process, so their dump is taken as the roster gives it.
+    BMessage recent;
+    roster.GetRecentDocuments(&recent, 10, nullptr, nullptr);
+    const auto recentDump = [&recent](long level) {
+        BString out;
+        Inspect_BMessage(out, &recent, level, "", 1, 1);
+        return Str(out);
+    };
+    BMessage bothRecent(recent);
+    roster.GetRecentFolders(&bothRecent, 10, nullptr);
+    const auto bothRecentDump = [&bothRecent](long level) {
+        BString out;
+        Inspect_BMessage(out, &bothRecent, level, "", 1, 1);
+        return Str(out);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<std::string(long)> dump;
+        // The expected text from the level L, the header's level h and the property level p.
+        std::function<std::string(int L, int h, int p)> expected;
+    };
+    const Case cases[] = {
+        {"BHandler",
+         [&](long L) { return Dump(Inspect_BHandler, static_cast<BHandler*>(&handler), L, "P: "); },
+         [&](int L, int h, int p) {
+             return Text(
+                 {Header(h, "P: ", "BHandler", &handler), Line(p, "Name= worker"),
+                  Line(p, "GetSupportedSuites: [BMessage object, ptr=<local>]"),
+                  MessageHeader(L + 1, ""),
+                  Row(L + 2, "B_STRING_TYPE,", "suites", "[1 of 1], size=15, suite/vnd.test")});
+         }},
+        {"BInvoker", [&](long L) { return Dump(Inspect_BInvoker, &invoker, L, "P: "); },
+         [&](int, int h, int p) {
+             return Text({Header(h, "P: ", "BInvoker", &invoker), Line(p, "Message= NULL"),
+                          Line(p, "Command= 0"), Line(p, "IsTargetLocal= False"),
+                          Line(p, "Timeout= (250000)")});
+         }},
+        {"BLooper", [&](long L) { return Dump(Inspect_BLooper, looper, L, "P: "); },
+         [&](int, int h, int p) {
+             return Text({Header(h, "P: ", "BLooper", looper),
+                          Line(p, "The BLooper must be locked before Wisp can continue!")});
+         }},
+        {"BApplication", [&](long L) { return Dump(Inspect_BApplication, &app, L, "P: "); },
+         [&](int L, int h, int p) {
+             return Text({Header(h, "P: ", "BApplication", &app),
+                          AppInfoText(L + 1, "GetAppInfo: ", appInfo), Line(p, "IsLaunching= True"),
+                          Line(p, "IsCursorHidden= False"), Line(p, "CountWindows= 0")});
+         }},
+        {"BApplication, unlocked",
+         [&](long L) { return DumpOnOtherThread(Inspect_BApplication, &app, L, "P: "); },
+         [&](int, int h, int p) {
+             return Text({Header(h, "P: ", "BApplication", &app),
+                          Line(p, "The BLooper must be locked before Wisp can continue!")});
+         }},
+        {"BClipboard", [&](long L) { return Dump(Inspect_BClipboard, &clipboard, L, "P: "); },
+         [&](int, int h, int p) {
+             return Text({Header(h, "P: ", "BClipboard", &clipboard),
+                          Line(p, "The BClipboard must be locked before Wisp can continue!")});
+         }},
+        {"BMessageFilter", [&](long L) { return Dump(Inspect_BMessageFilter, &filter, L, "P: "); },
+         [&](int L, int h, int p) {
+             return Text({Header(h, "P: ", "BMessageFilter", &filter),
+                          Line(p, "Command= 1885957735"), Line(p, "FiltersAnyCommand= False"),
+                          Line(p, "Looper: Name= NULL"),
+                          Line(L + 1,
+                               "MessageDelivery: [message_delivery enum, 0x00000001] "
+                               "B_DROPPED_DELIVERY"),
+                          Line(L + 1,
+                               "MessageSource: [message_source enum, 0x00000002] "
+                               "B_LOCAL_SOURCE")});
+         }},
+        {"BMessageQueue", [&](long L) { return Dump(Inspect_BMessageQueue, &queue, L, "P: "); },
+         [&](int, int h, int p) {
+             return Text({Header(h, "P: ", "BMessageQueue", &queue), Line(p, "CountMessages= 0"),
+                          Line(p, "IsEmpty= 1")});
+         }},
+        {"BMessageRunner", [&](long L) { return Dump(Inspect_BMessageRunner, &runner, L, "P: "); },
+         [&](int, int h, int p) {
+             return Text({Header(h, "P: ", "BMessageRunner", &runner),
+                          Line(p,
+                               "InitCheck= failed, (-2147483643 or 0x80000005) B_BAD_VALUE, "
+                               "Bad value")});
+         }},
+        {"BMessenger", [&](long L) { return Dump(Inspect_BMessenger, &messenger, L, "P: "); },
+         [&](int, int h, int p) {
+             return Text({Header(h, "P: ", "BMessenger", &messenger), Line(p, "IsValid= False"),
+                          Line(p, "Target: BHandler= NULL, BLooper= NULL"),
+                          Line(p, "IsTargetLocal= False"), Line(p, "Team= -1")});
+         }},
+        {"BFlattenable",
+         [&](long L) {
+             return Dump(Inspect_BFlattenable, static_cast<BFlattenable*>(&pair), L, "P: ");
+         },
+         [&](int, int h, int p) {
+             return Text({Header(h, "P: ", "BFlattenable", &pair), Line(p, "FlattenedSize= 8"),
+                          Line(p, "IsFixedSize= 1"), Line(p, "TypeCode= 1180192850")});
+         }},
+        {"BRoster", [&](long L) { return Dump(Inspect_BRoster, &roster, L, "P: "); },
+         [&](int L, int h, int p) {
+             return Text({Header(h, "P: ", "BRoster", &roster),
+                          AppInfoText(L + 1, "GetActiveAppInfo: ", appInfo),
+                          Line(p, "GetRecentDocuments: [BMessage object, ptr=<local>]"),
+                          recentDump(L + 2),
+                          Line(p, "GetRecentFolders: [BMessage object, ptr=<local>]"),
+                          bothRecentDump(L + 2)});
+         }},
+        {"BPropertyInfo",
+         [&](long L) { return Dump(Inspect_BPropertyInfo, &propertyInfo, L, "P: "); },
+         [&](int, int h, int) { return Header(h, "P: ", "BPropertyInfo", &propertyInfo); }},
+    };
+    for (const Case& c : cases) {
+        for (const int level : {-1, 0, 2}) {
+            const int header = level > 0 ? level : 0;
+            EXPECT_SAME_TEXT(c.expected(level, header, header + 1), c.dump(level))
+                << c.name << " at level " << level;
+        }
+    }
+    ASSERT_TRUE(looper->Lock());
+    looper->Quit();
+}
+
 // --- Object traces ---------------------------------------------------------------------------
 
 TEST(AppKitTraceTest, ApplicationAndLooperThroughAPort) {

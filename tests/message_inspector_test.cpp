@@ -5,19 +5,24 @@
 #include <Point.h>
 #include <Rect.h>
 #include <Wisp.h>
+#include <float.h>
 #include <gtest/gtest.h>
+#include <math.h>
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <initializer_list>
+#include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../src/inspect/MessageBuffers.h"
 #include "support/TextDiff.h"
 #include "support/TraceReceiver.h"
-
-#include "../src/inspect/MessageBuffers.h"
 
 namespace {
 
@@ -133,6 +138,184 @@ TEST(InspectMessageTest, EveryTypedRenderingWithItsEdgeValues) {
             Row("B_STRING_TYPE,", "string", "[1 of 1], size= 6, hello"),
         }),
         Dump(&message));
+}
+
+// The rows are written without printf; what printf writes with the same conversions is the
+// expectation, over values chosen for the conversions' edges and many random bit patterns.
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+    std::vector<char> text(512);
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = vsnprintf(text.data(), text.size(), format, arguments);
+    va_end(arguments);
+    return std::string(text.data(), static_cast<size_t>(length));
+}
+
+template <typename T>
+T FromBits(uint64_t bits) {
+    T value;
+    memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+TEST(InspectMessageTest, NumbersAsPrintfWritesThem) {
+    std::vector<double> doubles = {0.0,
+                                   -0.0,
+                                   0.5,
+                                   1.5,
+                                   2.5,
+                                   -2.5,
+                                   0.125,
+                                   0.375,
+                                   0.00005,
+                                   0.000049999999,
+                                   1e-5,
+                                   9.99995,
+                                   0.999999995,
+                                   123456789.123456785,
+                                   -1234.56785,
+                                   1e15 + 0.5,
+                                   4503599627370497.5,
+                                   DBL_MIN,
+                                   -DBL_MIN,
+                                   5e-324,
+                                   DBL_MAX,
+                                   -DBL_MAX,
+                                   FLT_MAX,
+                                   FLT_MIN,
+                                   1e300,
+                                   1e-300,
+                                   std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   -std::numeric_limits<double>::quiet_NaN(),
+                                   FromBits<double>(0x7ff0000000000001),
+                                   FromBits<double>(0xfff8000000000123)};
+    // Exact binary fractions: ties at four, six and eight decimals (1/32, 1/128, 1/512...).
+    for (int power = 1; power <= 40; power++) {
+        for (int odd = 1; odd < 64; odd += 2) {
+            doubles.push_back(ldexp(odd, -power));
+            doubles.push_back(-ldexp(odd, -power) - 3);
+        }
+    }
+    // Around the largest values written digit by digit, and beyond them.
+    for (int power = 50; power <= 70; power++) {
+        doubles.push_back(ldexp(1, power) - 0.5);
+        doubles.push_back(-ldexp(1, power) + ldexp(1, power - 53));
+    }
+    std::mt19937_64 random(20261225);
+    for (int i = 0; i < 3000; i++) doubles.push_back(FromBits<double>(random()));
+    // Values near the roundings of 4, 6 and 8 decimals, ties among them.
+    for (int i = 0; i < 3000; i++) {
+        const double scale[] = {1e4, 1e6, 1e8};
+        doubles.push_back(static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) /
+                              scale[i % 3] +
+                          (i % 2 ? 0.5 / scale[i % 3] : 0));
+    }
+
+    BMessage message;
+    for (double value : doubles) {
+        const float narrow = static_cast<float>(value);
+        message.AddDouble("d", value);
+        message.AddFloat("f", narrow);
+        message.AddPoint("p", BPoint(narrow, -narrow));
+        message.AddRect("r", BRect(narrow, narrow / 3, -narrow, narrow * 7));
+    }
+    for (int i = 0; i < 1000; i++) message.AddFloat("f", FromBits<float>(random()));
+
+    const std::string dump = Dump(&message);
+    std::string expected = Header(0, "", "[1 of 1]", "");
+    const long count = static_cast<long>(doubles.size());
+    for (long n = 1; n <= count; n++) {
+        expected +=
+            Printf("  |  %-18s (d),              [%li of %li], size=%2li, value=%.8Lf\n",
+                   "B_DOUBLE_TYPE,", n, count, 8L, static_cast<long double>(doubles[n - 1]));
+    }
+    const long floats = count + 1000;
+    for (long n = 1; n <= floats; n++) {
+        float value = 0;
+        ASSERT_EQ(message.FindFloat("f", static_cast<int32>(n - 1), &value), B_OK);
+        expected += Row("B_FLOAT_TYPE,", "f",
+                        Printf("[%li of %li], size=%2li, value=%.4Lf", n, floats, 4L,
+                               static_cast<long double>(value)));
+    }
+    for (long n = 1; n <= count; n++) {
+        const float value = static_cast<float>(doubles[n - 1]);
+        expected += Row("B_POINT_TYPE,", "p",
+                        Printf("[%li of %li], size=%2li, X=%f, Y=%f", n, count, 8L, value, -value));
+    }
+    for (long n = 1; n <= count; n++) {
+        const float value = static_cast<float>(doubles[n - 1]);
+        expected += Row("B_RECT_TYPE,", "r",
+                        Printf("[%li of %li], size=%2li, L=%.4f, T=%.4f, R=%.4f, B=%.4f", n, count,
+                               16L, value, value / 3, -value, value * 7));
+    }
+    EXPECT_SAME_TEXT(expected, dump);
+}
+
+TEST(InspectMessageTest, IntegersAsPrintfWritesThem) {
+    const int64_t edges[] = {0,         1,          -1,        9,        10,    99,
+                             100,       127,        128,       -128,     -129,  255,
+                             256,       32767,      -32768,    65535,    65536, INT32_MAX,
+                             INT32_MIN, UINT32_MAX, INT64_MAX, INT64_MIN};
+    BMessage message;
+    for (int64_t value : edges) {
+        message.AddInt8("i8", static_cast<int8>(value));
+        message.AddUInt8("u8", static_cast<uint8>(value));
+        message.AddInt16("i16", static_cast<int16>(value));
+        message.AddUInt16("u16", static_cast<uint16>(value));
+        message.AddInt32("i32", static_cast<int32>(value));
+        message.AddUInt32("u32", static_cast<uint32>(value));
+        message.AddInt64("i64", value);
+        message.AddUInt64("u64", static_cast<uint64>(value));
+        message.AddBool("b", static_cast<uint8>(value) != 0);
+    }
+    std::string expected = Header(0, "", "[1 of 1]", "");
+    const long n = static_cast<long>(sizeof(edges) / sizeof(edges[0]));
+    const auto rows = [&](const char* type, const char* name, long size, auto format) {
+        for (long i = 1; i <= n; i++) {
+            expected += Row(type, name,
+                            Printf("[%li of %li], size=%2li, ", i, n, size) + format(edges[i - 1]));
+        }
+    };
+    rows("B_INT8_TYPE,", "i8", 1, [](int64_t v) {
+        const short s = static_cast<int8>(v);
+        return Printf("value=%#hx (%hi)", s, s);
+    });
+    rows("B_UINT8_TYPE,", "u8", 1, [](int64_t v) {
+        const unsigned short s = static_cast<uint8>(v);
+        return Printf("value=%#hx (%hu)", s, s);
+    });
+    rows("B_INT16_TYPE,", "i16", 2, [](int64_t v) {
+        const short s = static_cast<int16>(v);
+        return Printf("value=%#hx (%hi)", s, s);
+    });
+    rows("B_UINT16_TYPE,", "u16", 2, [](int64_t v) {
+        const unsigned short s = static_cast<uint16>(v);
+        return Printf("value=%#hx (%hu)", s, s);
+    });
+    rows("B_INT32_TYPE,", "i32", 4, [](int64_t v) {
+        const int32 s = static_cast<int32>(v);
+        return Printf("value=%#x (%li)", static_cast<unsigned int>(s), static_cast<long>(s));
+    });
+    rows("B_UINT32_TYPE,", "u32", 4, [](int64_t v) {
+        const uint32 s = static_cast<uint32>(v);
+        return Printf("value=%#x (%lu)", s, static_cast<unsigned long>(s));
+    });
+    rows("B_INT64_TYPE,", "i64", 8, [](int64_t v) {
+        return Printf("value=%#llx (%lli)", static_cast<unsigned long long>(v),
+                      static_cast<long long>(v));
+    });
+    rows("B_UINT64_TYPE", "u64", 8, [](int64_t v) {  // a type name without its comma
+        return Printf("value=%#llx (%llu)", static_cast<unsigned long long>(v),
+                      static_cast<unsigned long long>(v));
+    });
+    rows("B_BOOL_TYPE,", "b", 1, [](int64_t v) {
+        const uint8 byte = static_cast<uint8>(v) != 0;
+        return Printf("value=%s (%hi)", byte ? "True" : "False", static_cast<short>(byte));
+    });
+    EXPECT_SAME_TEXT(expected, Dump(&message));
 }
 
 TEST(InspectMessageTest, NamesAreFilledToFourteenCharacters) {

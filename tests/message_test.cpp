@@ -123,9 +123,9 @@ TEST(MessageTest, TypedFieldsRoundTrip) {
 
 TEST(MessageTest, FieldsKeepTheirOrderAndCounts) {
     BMessage message = EveryType();
-    const char* expected[] = {"bool",  "int8",   "uint8",  "int16",   "uint16", "int32",
-                              "uint32", "int64", "uint64", "float",   "double", "string",
-                              "bstring", "point", "rect",  "pointer", "ref",    "message", "raw"};
+    const char* expected[] = {"bool",  "int8",    "uint8", "int16",   "uint16", "int32",   "uint32",
+                              "int64", "uint64",  "float", "double",  "string", "bstring", "point",
+                              "rect",  "pointer", "ref",   "message", "raw"};
     char* name = nullptr;
     type_code type = 0;
     int32 count = 0;
@@ -202,10 +202,10 @@ TEST(MessageTest, UnflattenRejectsLiesAndSurvivesNoise) {
         BMessage message;
         return message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
     };
-    EXPECT_NE(corrupt(0, 0x12345678), B_OK);          // magic
-    EXPECT_NE(corrupt(4, 2), B_OK);                   // version
-    EXPECT_NE(corrupt(12, 0xFFFFFFFF), B_OK);         // field count
-    EXPECT_NE(corrupt(16 + 8, 0x7FFFFFFF), B_OK);     // first name length
+    EXPECT_NE(corrupt(0, 0x12345678), B_OK);            // magic
+    EXPECT_NE(corrupt(4, 2), B_OK);                     // version
+    EXPECT_NE(corrupt(12, 0xFFFFFFFF), B_OK);           // field count
+    EXPECT_NE(corrupt(16 + 8, 0x7FFFFFFF), B_OK);       // first name length
     EXPECT_NE(corrupt(16 + 12 + 4, 0xFFFFFFFF), B_OK);  // first item count ("bool" is 4 bytes)
     std::string trailing = good + "x";
     BMessage message;
@@ -228,6 +228,29 @@ TEST(MessageTest, UnflattenRejectsLiesAndSurvivesNoise) {
                 EXPECT_GE(count, 0);
             }
             EXPECT_EQ(Flat(noisy).size(), bytes.size());
+        }
+    }
+}
+
+// A name holding a zero byte anywhere is refused; any other byte (high bits, 0x01) is a name.
+// Lengths 1 to 40 reach every way the names are scanned.
+TEST(MessageTest, UnflattenRejectsAZeroByteInANameAtAnyPlace) {
+    for (size_t length = 1; length <= 40; length++) {
+        std::string name(length, 'n');
+        for (size_t i = 0; i < length; i++) name[i] = "\x80\x01\xff\x7f"[i % 4];
+        BMessage message;
+        ASSERT_EQ(message.AddInt32(name.c_str(), 1), B_OK);
+        const std::string bytes = Flat(message);
+        BMessage restored;
+        EXPECT_EQ(restored.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK)
+            << length;
+        const size_t at = bytes.find(name);
+        ASSERT_NE(at, std::string::npos);
+        for (size_t zero = 0; zero < length; zero++) {
+            std::string bad = bytes;
+            bad[at + zero] = '\0';
+            EXPECT_EQ(restored.Unflatten(bad.data(), static_cast<ssize_t>(bad.size())), B_BAD_VALUE)
+                << length << " " << zero;
         }
     }
 }

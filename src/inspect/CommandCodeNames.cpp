@@ -101,7 +101,9 @@ constexpr wisp::Named<uint32> kCommandNames[] = {
 }  // namespace
 
 const char* GetCommandCode(unsigned long code) {
-    const char* name = wisp::FindName(kCommandNames, static_cast<uint32>(code));
+    static const wisp::SortedNames<uint32, sizeof(kCommandNames) / sizeof(kCommandNames[0])> names(
+        kCommandNames);
+    const char* name = names.Find(static_cast<uint32>(code));
     if (name != nullptr) return name;
     // The raw bytes, most significant first; a zero byte ends the text early.
     for (int i = 0; i < 4; i++) CodeUnknown[i] = static_cast<char>(code >> (24 - 8 * i));

@@ -41,8 +41,8 @@ void Inspect_BClipboard(BString& out, BClipboard* clipboard, long indent, const 
 
 void Inspect_BRoster(BString& out, BRoster* roster, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kRosterFrame, roster, indent, prefix)) return;
-    const long level = indent + 1;
-    const BString in = wisp::Indentation(level);
+    const long level = indent + 1;  // what the sub-formatters get, as passed
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     app_info info;
     const status_t status = roster->GetActiveAppInfo(&info);
     if (status == B_OK) {

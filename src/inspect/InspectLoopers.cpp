@@ -56,8 +56,8 @@ void Inspect_BLooper(BString& out, BLooper* looper, long indent, const char* pre
 void Inspect_BApplication(BString& out, BApplication* application, long indent,
                           const char* prefix) {
     if (!wisp::BeginInspection(out, kApplicationFrame, application, indent, prefix)) return;
-    const long level = indent + 1;
-    const BString in = wisp::Indentation(level);
+    const long level = indent + 1;  // what the sub-formatters get, as passed
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     if (!application->IsLocked()) {
         wisp::AppendLockRequired(out, in, "BLooper");
         return;

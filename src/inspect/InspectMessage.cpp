@@ -4,18 +4,18 @@
 #include <Entry.h>
 #include <Message.h>
 #include <TypeConstants.h>
-#include <stdarg.h>
 #include <stdint.h>
-#include <stdio.h>
 #include <string.h>
 #include <wisp/ApplicationKit.h>
-
 #include <wisp/Codes.h>
 #include <wisp/InspectUtility.h>
 
+#include <type_traits>
+
 #include "core/TraceObjectFrame.h"
-#include "inspect/MessageBuffers.h"
 #include "inspect/InspectText.h"
+#include "inspect/LineWriter.h"
+#include "inspect/MessageBuffers.h"
 
 const char* const spaces = "              ";
 const long sl = 14;
@@ -31,36 +31,27 @@ constexpr long kDeepestNestingLevel = 9;
 constexpr long kLongestPrintedString = 1999;
 // Bytes per line of the dump of an item without a rendering of its own.
 constexpr long kDumpWidth = 16;
+// The length of most item rows, and the most that is reserved for them ahead.
+constexpr int64 kTypicalRowLength = 96;
+constexpr int64 kLargestReservation = 64 << 20;
 
-// Formats one line into this thread's line buffer and appends it at once, so that a nested
-// dump never finds the buffer in use. A line too long for the buffer (only possible with
-// names of hundreds of characters) is cut short but still ends its line.
-__attribute__((format(printf, 2, 3))) void AppendFormatted(BString& out, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const int length = vsnprintf(buf, sizeof(buf), format, arguments);
-    va_end(arguments);
-    if (length < 0) return;
-    const size_t formatLength = strlen(format);
-    if (static_cast<size_t>(length) >= sizeof(buf) && formatLength > 0 &&
-        format[formatLength - 1] == '\n') {
-        buf[sizeof(buf) - 2] = '\n';
-    }
-    out << buf;
-}
+// A line of a dump, built in this thread's line buffer and appended at once, so that a nested
+// dump never finds the buffer in use. A line too long for the buffer (only possible with names
+// of hundreds of characters) is cut short but still ends its line, as snprintf there would.
+wisp::LineWriter LineBuffer() { return wisp::LineWriter(buf, sizeof(buf)); }
 
-// The blanks that bring a name to sl characters: a tail of spaces, empty for longer names.
-const char* NameFill(const char* name) {
-    const size_t length = strnlen(name, static_cast<size_t>(sl));
-    return spaces + length;
+// How many blanks of spaces bring a name to sl characters: none for longer names.
+size_t NameFillLength(const char* name) {
+    return static_cast<size_t>(sl) - strnlen(name, static_cast<size_t>(sl));
 }
 
 // One item while its row is written.
 struct Item {
     BString& out;
     const char* column;  // the field's type-and-name column
-    long number;         // 1-based
-    long count;          // of the field
+    size_t columnLength;
+    long number;  // 1-based
+    long count;   // of the field
     const void* data;
     long size;
 };
@@ -72,103 +63,145 @@ T Read(const void* data) {
     return value;
 }
 
+// "[number of count]", the start of every item's text.
+wisp::LineWriter& Position(wisp::LineWriter& line, long number, long count) {
+    return line.Text("[").Signed(number).Text(" of ").Signed(count).Text("]");
+}
+
+// "[number of count], size=SS, " with the size in two columns at least.
+wisp::LineWriter& PositionAndSize(wisp::LineWriter& line, const Item& item) {
+    return Position(line, item.number, item.count)
+        .Text(", size=")
+        .SignedWidth2(item.size)
+        .Text(", ");
+}
+
+// "value=0x.. (decimal)\n": the hex of the value as its unsigned type, then its own decimal.
+template <typename Unsigned, typename Decimal>
+void WriteHexAndDecimal(const Item& item, Unsigned hex, Decimal decimal) {
+    wisp::LineWriter line = LineBuffer();
+    PositionAndSize(line, item).Text("value=").AlternateHex(hex).Text(" (");
+    if (std::is_signed<Decimal>::value) {
+        line.Signed(static_cast<long long>(decimal));
+    } else {
+        line.Unsigned(static_cast<unsigned long long>(decimal));
+    }
+    line.Text(")").EndLine().AppendTo(item.out);
+}
+
 // The value lines, after the indentation and (except for doubles) the type column.
 void WriteBool(const Item& item) {
     const uint8 byte = Read<uint8>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%s (%hi)\n", item.number, item.count,
-                    item.size, byte ? "True" : "False", static_cast<short>(byte));
+    wisp::LineWriter line = LineBuffer();
+    PositionAndSize(line, item)
+        .Text(byte ? "value=True (" : "value=False (")
+        .Signed(byte)
+        .Text(")")
+        .EndLine()
+        .AppendTo(item.out);
 }
 
+// The 8- and 16-bit values go through a short, as their hex is that of an unsigned short.
 void WriteInt8(const Item& item) {
     const short value = Read<int8>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#hx (%hi)\n", item.number,
-                    item.count, item.size, value, value);
+    WriteHexAndDecimal(item, static_cast<unsigned short>(value), value);
 }
 
 void WriteUInt8(const Item& item) {
     const unsigned short value = Read<uint8>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#hx (%hu)\n", item.number,
-                    item.count, item.size, value, value);
+    WriteHexAndDecimal(item, value, value);
 }
 
 void WriteInt16(const Item& item) {
     const short value = Read<int16>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#hx (%hi)\n", item.number,
-                    item.count, item.size, value, value);
+    WriteHexAndDecimal(item, static_cast<unsigned short>(value), value);
 }
 
 void WriteUInt16(const Item& item) {
     const unsigned short value = Read<uint16>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#hx (%hu)\n", item.number,
-                    item.count, item.size, value, value);
+    WriteHexAndDecimal(item, value, value);
 }
 
 void WriteInt32(const Item& item) {
     const int32 value = Read<int32>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#x (%li)\n", item.number, item.count,
-                    item.size, static_cast<unsigned int>(value), static_cast<long>(value));
+    WriteHexAndDecimal(item, static_cast<unsigned int>(value), static_cast<long>(value));
 }
 
 void WriteUInt32(const Item& item) {
     const uint32 value = Read<uint32>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#x (%lu)\n", item.number, item.count,
-                    item.size, static_cast<unsigned int>(value), static_cast<unsigned long>(value));
+    WriteHexAndDecimal(item, static_cast<unsigned int>(value), static_cast<unsigned long>(value));
 }
 
 void WriteInt64(const Item& item) {
     const int64 value = Read<int64>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#llx (%lli)\n", item.number,
-                    item.count, item.size, static_cast<unsigned long long>(value),
-                    static_cast<long long>(value));
+    WriteHexAndDecimal(item, static_cast<unsigned long long>(value), static_cast<long long>(value));
 }
 
 void WriteUInt64(const Item& item) {
     const uint64 value = Read<uint64>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#llx (%llu)\n", item.number,
-                    item.count, item.size, static_cast<unsigned long long>(value),
-                    static_cast<unsigned long long>(value));
+    WriteHexAndDecimal(item, static_cast<unsigned long long>(value),
+                       static_cast<unsigned long long>(value));
 }
 
+// Floating-point values are widened exactly, so their decimals are those of the stored value.
 void WriteFloat(const Item& item) {
-    const long double value = Read<float>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%.4Lf\n", item.number, item.count,
-                    item.size, value);
+    const double value = Read<float>(item.data);
+    wisp::LineWriter line = LineBuffer();
+    PositionAndSize(line, item).Text("value=").Fixed(value, 4).EndLine().AppendTo(item.out);
 }
 
 // The one line that carries the type column as its own first value.
 void WriteDouble(const Item& item) {
-    const long double value = Read<double>(item.data);
-    AppendFormatted(item.out, "%s[%li of %li], size=%2li, value=%.8Lf\n", item.column, item.number,
-                    item.count, item.size, value);
+    const double value = Read<double>(item.data);
+    wisp::LineWriter line = LineBuffer();
+    line.Text(item.column, item.columnLength);
+    PositionAndSize(line, item).Text("value=").Fixed(value, 8).EndLine().AppendTo(item.out);
 }
 
 void WriteRect(const Item& item) {
     float sides[4];  // left, top, right, bottom, as stored
     memcpy(sides, item.data, sizeof(sides));
-    AppendFormatted(item.out, "[%li of %li], size=%2li, L=%.4f, T=%.4f, R=%.4f, B=%.4f\n",
-                    item.number, item.count, item.size, sides[0], sides[1], sides[2], sides[3]);
+    wisp::LineWriter line = LineBuffer();
+    PositionAndSize(line, item)
+        .Text("L=")
+        .Fixed(sides[0], 4)
+        .Text(", T=")
+        .Fixed(sides[1], 4)
+        .Text(", R=")
+        .Fixed(sides[2], 4)
+        .Text(", B=")
+        .Fixed(sides[3], 4)
+        .EndLine()
+        .AppendTo(item.out);
 }
 
 void WritePoint(const Item& item) {
     float coordinates[2];  // x, y
     memcpy(coordinates, item.data, sizeof(coordinates));
-    AppendFormatted(item.out, "[%li of %li], size=%2li, X=%f, Y=%f\n", item.number, item.count,
-                    item.size, coordinates[0], coordinates[1]);
+    wisp::LineWriter line = LineBuffer();
+    PositionAndSize(line, item)
+        .Text("X=")
+        .Fixed(coordinates[0], 6)
+        .Text(", Y=")
+        .Fixed(coordinates[1], 6)
+        .EndLine()
+        .AppendTo(item.out);
 }
 
 // The whole pointer value, all its digits on a 64-bit system.
 void WritePointer(const Item& item) {
     const uintptr_t value = Read<uintptr_t>(item.data);
-    AppendFormatted(item.out, "[%li of %li], size=%2li, value=%#lx\n", item.number, item.count,
-                    item.size, static_cast<unsigned long>(value));
+    wisp::LineWriter line = LineBuffer();
+    PositionAndSize(line, item).Text("value=").AlternateHex(value).EndLine().AppendTo(item.out);
 }
 
 // The characters up to the first zero byte, never beyond the item.
 void WriteString(const Item& item) {
-    AppendFormatted(item.out, "[%li of %li], size=%2li, ", item.number, item.count, item.size);
+    wisp::LineWriter line = LineBuffer();
+    PositionAndSize(line, item).AppendTo(item.out);
     const char* text = static_cast<const char*>(item.data);
     item.out.Append(text, static_cast<int32>(strnlen(text, static_cast<size_t>(item.size))));
-    item.out << "\n";
+    item.out.Append("\n", 1);
 }
 
 enum class Column { kBeforeLine, kInLine };
@@ -218,14 +251,16 @@ const TypedRendering* FindRendering(type_code type) {
 // The state of one call: where its rows go, the field being written, and the locals that
 // receive references and nested messages.
 struct MessageDump {
-    MessageDump(BString& out, const BMessage& message, long level, const BString& indentation)
+    MessageDump(BString& out, const BMessage& message, long level, BString& indentation)
         : out(out), message(message), level(level), indentation(indentation) {}
 
     BString& out;
     const BMessage& message;
-    long level;           // of the header line
-    BString indentation;  // of the item lines, one unit deeper
-    char column[kColumnSize] = "";
+    long level;                // of the header line
+    BString& indentation;      // of the item lines, one unit deeper
+    char column[kColumnSize];  // written by BeginField before any row reads it
+    size_t columnLength = 0;
+    BString rowStart;  // the indentation and the column: how the field's item rows start
     const char* fieldName = "";
     type_code fieldType = 0;
     long itemCount = 0;
@@ -238,38 +273,55 @@ void BeginField(MessageDump& dump, const char* name, type_code type, long count)
     dump.fieldName = name;
     dump.fieldType = type;
     dump.itemCount = count;
-    snprintf(dump.column, sizeof(dump.column), "%-18s (%s),%s ", GetTypeCode(type), name,
-             NameFill(name));
+    // "%-18s (%s),%s " of the type name, the field name and its fill, cut as the column's
+    // size allows.
+    wisp::LineWriter column(dump.column, sizeof(dump.column));
+    column.LeftAligned(GetTypeCode(type), 18)
+        .Text(" (")
+        .Text(name)
+        .Text("),")
+        .Text(spaces, NameFillLength(name))
+        .Text(" ");
+    dump.columnLength = column.Length();
+    dump.column[dump.columnLength] = '\0';
+    dump.rowStart = dump.indentation;
+    dump.rowStart.Append(dump.column, static_cast<int32>(dump.columnLength));
 }
+
+// The start of an item's row: its indentation and the field's column.
+void AppendIndentationAndColumn(MessageDump& dump) { dump.out.Append(dump.rowStart); }
 
 // A lookup that failed for an item that the field list reported.
 void AppendLookupFailure(MessageDump& dump, long number, status_t status) {
-    dump.out << dump.indentation << dump.column;
-    AppendFormatted(
-        dump.out, "[%li of %li], INTERNAL DATA FORMAT WAS BAD, FINDDATA RETURNED %li, %2li\n",
-        number - 1, dump.itemCount, static_cast<long>(status), static_cast<long>(dump.lastSize));
+    AppendIndentationAndColumn(dump);
+    wisp::LineWriter line = LineBuffer();
+    Position(line, number - 1, dump.itemCount)
+        .Text(", INTERNAL DATA FORMAT WAS BAD, FINDDATA RETURNED ")
+        .Signed(static_cast<long>(status))
+        .Text(", ")
+        .SignedWidth2(static_cast<long>(dump.lastSize))
+        .EndLine()
+        .AppendTo(dump.out);
 }
 
 void AppendMismatch(MessageDump& dump, const TypedRendering& rendering, long number) {
     const long size = static_cast<long>(dump.lastSize);
+    wisp::LineWriter line = LineBuffer();
+    Position(line, number, dump.itemCount).Text(", size=").SignedWidth2(size);
     switch (rendering.mismatch) {
         case MismatchLine::kWithExpectedSize:
-            AppendFormatted(dump.out,
-                            "[%li of %li], size=%2li, SIZE DIDN'T MATCH DATA TYPE SIZE OF %li, "
-                            "DISPLAY HEX DUMP:\n",
-                            number, dump.itemCount, size, rendering.largestSize);
+            line.Text(", SIZE DIDN'T MATCH DATA TYPE SIZE OF ")
+                .Signed(rendering.largestSize)
+                .Text(", DISPLAY HEX DUMP:");
             break;
         case MismatchLine::kPlain:
-            AppendFormatted(dump.out,
-                            "[%li of %li], size=%2li, SIZE DIDN'T MATCH DATA TYPE, DISPLAY HEX "
-                            "DUMP\n",
-                            number, dump.itemCount, size);
+            line.Text(", SIZE DIDN'T MATCH DATA TYPE, DISPLAY HEX DUMP");
             break;
         case MismatchLine::kTooLongString:
-            AppendFormatted(dump.out, "[%li of %li], size=%2li, DISPLAY HEX DUMP:\n", number,
-                            dump.itemCount, size);
+            line.Text(", DISPLAY HEX DUMP:");
             break;
     }
+    line.EndLine().AppendTo(dump.out);
 }
 
 void AppendTypedItem(MessageDump& dump, const TypedRendering& rendering, long number) {
@@ -281,15 +333,19 @@ void AppendTypedItem(MessageDump& dump, const TypedRendering& rendering, long nu
         return;
     }
     const long size = static_cast<long>(dump.lastSize);
-    dump.out << dump.indentation;
     if (size < rendering.smallestSize || size > rendering.largestSize) {
-        dump.out << dump.column;
+        AppendIndentationAndColumn(dump);
         AppendMismatch(dump, rendering, number);
         HexDump(data, size, dump.out, dump.indentation, rendering.dumpWidth);
         return;
     }
-    if (rendering.column == Column::kBeforeLine) dump.out << dump.column;
-    rendering.writeValue(Item{dump.out, dump.column, number, dump.itemCount, data, size});
+    if (rendering.column == Column::kBeforeLine) {
+        AppendIndentationAndColumn(dump);
+    } else {
+        dump.out << dump.indentation;
+    }
+    rendering.writeValue(
+        Item{dump.out, dump.column, dump.columnLength, number, dump.itemCount, data, size});
 }
 
 void AppendRefItem(MessageDump& dump, long number) {
@@ -298,10 +354,18 @@ void AppendRefItem(MessageDump& dump, long number) {
         AppendLookupFailure(dump, number, status);
         return;
     }
-    dump.out << dump.indentation << dump.column;
-    AppendFormatted(dump.out, "[%li of %li], device=%li, directory=%lli, name='%s'\n", number,
-                    dump.itemCount, static_cast<long>(dump.ref.device),
-                    static_cast<long long>(dump.ref.directory), dump.ref.name ? dump.ref.name : "");
+    AppendIndentationAndColumn(dump);
+    wisp::LineWriter line = LineBuffer();
+    Position(line, number, dump.itemCount)
+        .Text(", device=")
+        .Signed(static_cast<long>(dump.ref.device))
+        .Text(", directory=")
+        .Signed(static_cast<long long>(dump.ref.directory))
+        .Text(", name='")
+        .Text(dump.ref.name ? dump.ref.name : "")
+        .Text("'")
+        .EndLine()
+        .AppendTo(dump.out);
 }
 
 void AppendMessageItem(MessageDump& dump, long number) {
@@ -311,10 +375,12 @@ void AppendMessageItem(MessageDump& dump, long number) {
         return;
     }
     if (dump.level > kDeepestNestingLevel) {
-        dump.out << dump.indentation << dump.column;
-        AppendFormatted(dump.out,
-                        "[%li of %li], MAX NUMBER OF NESTED LEVELS OF BMESSAGES ARE PRINTED\n",
-                        number, dump.itemCount);
+        AppendIndentationAndColumn(dump);
+        wisp::LineWriter line = LineBuffer();
+        Position(line, number, dump.itemCount)
+            .Text(", MAX NUMBER OF NESTED LEVELS OF BMESSAGES ARE PRINTED")
+            .EndLine()
+            .AppendTo(dump.out);
         return;
     }
     // The nested header stands in this message's item column.
@@ -334,8 +400,13 @@ void AppendOtherItem(MessageDump& dump, long number) {
         return;
     }
     const long size = static_cast<long>(dump.lastSize);
-    AppendFormatted(dump.out, "%s[%li of %li], size=%2li\n", dump.column, number, dump.itemCount,
-                    size);
+    wisp::LineWriter line = LineBuffer();
+    line.Text(dump.column, dump.columnLength);
+    Position(line, number, dump.itemCount)
+        .Text(", size=")
+        .SignedWidth2(size)
+        .EndLine()
+        .AppendTo(dump.out);
     HexDump(data, size, dump.out, dump.indentation, kDumpWidth);
 }
 
@@ -351,6 +422,16 @@ void AppendItem(MessageDump& dump, long number) {
     }
 }
 
+// Makes room for a row per field at once, so that the text grows once rather than at every
+// doubling of its buffer (each of which copies all of it).
+void ReserveRows(BString& out, const BMessage& message) {
+    const int64 wanted = static_cast<int64>(out.Length()) +
+                         static_cast<int64>(message.CountNames(B_ANY_TYPE)) * kTypicalRowLength;
+    if (wanted > kLargestReservation) return;
+    const int32 length = out.Length();
+    if (out.LockBuffer(static_cast<int32>(wanted)) != nullptr) out.UnlockBuffer(length);
+}
+
 }  // namespace
 
 void Inspect_BMessage(BString& out, const BMessage* message, long indent, const char* name,
@@ -362,9 +443,20 @@ void Inspect_BMessage(BString& out, const BMessage* message, long indent, const 
     }
     if (name == nullptr) name = "";
     out << indentation;
-    AppendFormatted(out, "%-18s (%s),%s [%li of %li], what=%s\n", "B_MESSAGE_TYPE,", name,
-                    NameFill(name), index, count, GetCommandCode(message->what));
+    wisp::LineWriter line = LineBuffer();
+    line.Text("B_MESSAGE_TYPE,   ")  // "%-18s" of the type's name
+        .Text(" (")
+        .Text(name)
+        .Text("),")
+        .Text(spaces, NameFillLength(name))
+        .Text(" ");
+    Position(line, index, count)
+        .Text(", what=")
+        .Text(GetCommandCode(message->what))
+        .EndLine()
+        .AppendTo(out);
 
+    ReserveRows(out, *message);
     // Items, and the headers of nested messages, stand one unit deeper.
     indentation << g_pIndentation;
     MessageDump dump(out, *message, indent, indentation);

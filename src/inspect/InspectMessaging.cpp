@@ -51,8 +51,8 @@ void Inspect_BInvoker(BString& out, BInvoker* invoker, long indent, const char* 
 
 void Inspect_BMessageFilter(BString& out, BMessageFilter* filter, long indent, const char* prefix) {
     if (!wisp::BeginInspection(out, kFilterFrame, filter, indent, prefix)) return;
-    const long level = indent + 1;
-    const BString in = wisp::Indentation(level);
+    const long level = indent + 1;  // what the sub-formatters get, as passed
+    const BString in = wisp::Indentation(wisp::PropertyLevel(indent));
     wisp::AppendProperty(out, in, "Command= ", filter->Command());
     wisp::AppendBoolProperty(out, in, "FiltersAnyCommand= ", filter->FiltersAnyCommand());
     wisp::AppendProperty(out, in, "Looper: Name= ", NameOrNull(filter->Looper()));

@@ -1,6 +1,7 @@
 // The shared constant texts and the line shapes of every inspector.
 #include "inspect/InspectText.h"
 
+#include <string.h>
 #include <wisp/Codes.h>
 
 const char* const g_pIndentation = "  |  ";
@@ -27,7 +28,8 @@ BString Indentation(long level) {
 }
 
 void AppendIndentation(BString& out, long level) {
-    for (long i = 0; i < level; i++) out << g_pIndentation;
+    const int32 unit = static_cast<int32>(strlen(g_pIndentation));
+    for (long i = 0; i < level; i++) out.Append(g_pIndentation, unit);
 }
 
 long PropertyLevel(long indent) { return indent > 0 ? indent + 1 : 1; }
@@ -71,8 +73,7 @@ bool BeginInspection(BString& out, const Frame& frame, const void* object, long 
     return true;
 }
 
-void AppendProperty(BString& out, const BString& indentation, const char* label,
-                    const char* text) {
+void AppendProperty(BString& out, const BString& indentation, const char* label, const char* text) {
     out << indentation << label << (text ? text : "NULL") << g_pNewline;
 }
 
@@ -81,8 +82,7 @@ void AppendProperty(BString& out, const BString& indentation, const char* label,
     out << indentation << label << text << g_pNewline;
 }
 
-void AppendBoolProperty(BString& out, const BString& indentation, const char* label,
-                        bool value) {
+void AppendBoolProperty(BString& out, const BString& indentation, const char* label, bool value) {
     out << indentation << label << (value ? pTrue : pFalse);
 }
 

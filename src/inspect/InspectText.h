@@ -16,10 +16,10 @@
 
 #include <String.h>
 #include <SupportDefs.h>
+#include <stddef.h>
 #include <wisp/InspectUtility.h>
 
-#include <stddef.h>
-
+#include <algorithm>
 #include <type_traits>
 
 namespace wisp {
@@ -65,10 +65,10 @@ void AppendNullLine(BString& out, long level, const char* typeName, NullLine for
 bool BeginInspection(BString& out, const Frame& frame, const void* object, long level,
                      const char* prefix);
 
-// Property lines; indentation is the text of the property level (Indentation(PropertyLevel(indent))).
-// indentation, label, the text ("NULL" for a NULL text) and "\n".
-void AppendProperty(BString& out, const BString& indentation, const char* label,
-                    const char* text);
+// Property lines; indentation is the text of the property level
+// (Indentation(PropertyLevel(indent))). indentation, label, the text ("NULL" for a NULL text) and
+// "\n".
+void AppendProperty(BString& out, const BString& indentation, const char* label, const char* text);
 void AppendProperty(BString& out, const BString& indentation, const char* label,
                     const BString& text);
 // indentation, label, the number through the text buffer's append and "\n".
@@ -127,6 +127,29 @@ const char* FindName(const Named<Value> (&table)[N], Value value) {
     }
     return nullptr;
 }
+
+// The same lookup in logarithmic time, for the tables that every message row reads: the rows
+// sorted by value once, ties kept in table order so that the first row of a value still wins.
+//   static const wisp::SortedNames<uint32, N> names(kTable);  // one per table
+//   const char* name = names.Find(value);
+template <typename Value, size_t N>
+class SortedNames {
+public:
+    explicit SortedNames(const Named<Value> (&table)[N]) {
+        for (size_t i = 0; i < N; i++) fRows[i] = table[i];
+        std::stable_sort(fRows, fRows + N, [](const Named<Value>& a, const Named<Value>& b) {
+            return a.value < b.value;
+        });
+    }
+    const char* Find(Value value) const {
+        const Named<Value>* row = std::lower_bound(
+            fRows, fRows + N, value, [](const Named<Value>& a, Value v) { return a.value < v; });
+        return row != fRows + N && row->value == value ? row->name : nullptr;
+    }
+
+private:
+    Named<Value> fRows[N];
+};
 
 }  // namespace wisp
 

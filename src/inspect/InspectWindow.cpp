@@ -6,6 +6,7 @@
 
 #include "core/TraceObjectFrame.h"
 #include "inspect/InspectText.h"
+#include "inspect/LineWriter.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr Frame kViewFrame{"BView", HeaderKind::kObject, NullLine::kFullStop,
                            Discipline::kTestFirst};
 
 constexpr size_t kHexSize = 20;
+// " (ptr=", a pointer, ", has ", a count and " children)\n", with room to spare.
+constexpr size_t kTreeLineSize = 96;
 
 // ---- Window ----------------------------------------------------------------------------
 
@@ -195,10 +198,19 @@ void ShowViewHeirerarchy(BString& out, BView* view, long depth, long index) {
     BView* child = view->ChildAt(0);
     const int32 count = view->CountChildren();
     char hex[kHexSize];
-    GetHexString(hex, view);
+    const int hexLength = GetHexString(hex, view);
     wisp::AppendIndentation(out, depth);
-    out << "[" << index << "] " << view->Name() << " (ptr=" << hex << ", has " << count
-        << (count == 1 ? " child)\n" : " children)\n");
+    // The parts around the name have a bounded length: each is built whole, then appended.
+    char text[kTreeLineSize];
+    wisp::LineWriter line(text, sizeof(text));
+    line.Text("[").Signed(index).Text("] ").AppendTo(out);
+    out << view->Name();
+    line.Text(" (ptr=")
+        .Text(hex, static_cast<size_t>(hexLength))
+        .Text(", has ")
+        .Signed(count)
+        .Text(count == 1 ? " child)\n" : " children)\n")
+        .AppendTo(out);
     for (long i = 1; child != NULL; child = child->NextSibling(), i++)
         ShowViewHeirerarchy(out, child, depth + 1, i);
 }

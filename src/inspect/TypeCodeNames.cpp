@@ -78,7 +78,9 @@ void getcode(unsigned long code, char* buffer) {
 }
 
 const char* GetTypeCode(unsigned long code) {
-    const char* name = wisp::FindName(kTypeNames, static_cast<uint32>(code));
+    static const wisp::SortedNames<uint32, sizeof(kTypeNames) / sizeof(kTypeNames[0])> names(
+        kTypeNames);
+    const char* name = names.Find(static_cast<uint32>(code));
     if (name != nullptr) return name;
     getcode(code, TypeCodeUnknown);
     return TypeCodeUnknown;

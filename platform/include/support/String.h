@@ -2,9 +2,9 @@
 #ifndef _STRING_H_PLATFORM
 #define _STRING_H_PLATFORM
 
-#include <string.h>
-
 #include <SupportDefs.h>
+#include <stdint.h>
+#include <string.h>
 
 class BString {
 public:
@@ -27,8 +27,22 @@ public:
 
     BString& SetTo(const char* text);
     BString& SetTo(const char* text, int32 maxLength);
-    BString& Append(const char* text);
-    BString& Append(const char* text, int32 length);
+    // Inline, so that the length of a literal is known where it is appended.
+    BString& Append(const char* text) {
+        return text != nullptr ? Append(text, static_cast<int32>(strlen(text))) : *this;
+    }
+    BString& Append(const char* text, int32 length) {
+        // Inline for the usual case, a text from elsewhere that fits the room there is.
+        if (text != nullptr && length > 0 &&
+            static_cast<int64_t>(fLength) + length < static_cast<int64_t>(fCapacity) &&
+            !Inside(text)) {
+            memcpy(fData + fLength, text, static_cast<size_t>(length));
+            fLength += length;
+            fData[fLength] = '\0';
+            return *this;
+        }
+        return AppendSlowly(text, length);
+    }
     BString& Append(const BString& other);
     BString& Append(char c, int32 count);
     BString& Prepend(const char* text);
@@ -79,8 +93,16 @@ public:
     BString& UnlockBuffer(int32 length = -1);
 
 private:
+    bool Inside(const char* text) const {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(text);
+        const uintptr_t start = reinterpret_cast<uintptr_t>(fData);
+        return at >= start && at < start + static_cast<uintptr_t>(fLength);
+    }
+    BString& AppendSlowly(const char* text, int32 length);
     bool Reserve(int32 capacity);
-    BString& AppendFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    template <typename Integer>
+    BString& AppendInteger(Integer value);
+    BString& AppendFixed(double value);
 
     char* fData;
     int32 fLength;

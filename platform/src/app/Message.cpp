@@ -58,6 +58,39 @@ BMessage::Data::Field* BMessage::Data::FindIndexed(const char* name, size_t leng
 }
 
 namespace {
+// The field of the message that this thread's last GetInfo by index handed out: a reader that
+// walks the fields by index and then finds each by the name it got (as the inspectors do)
+// finds it here at once. Only a guess, checked against the message as it is now.
+__attribute__((tls_model("initial-exec"))) __thread const void* tHandedOutData = nullptr;
+__attribute__((tls_model("initial-exec"))) __thread size_t tHandedOutField = 0;
+}  // namespace
+
+void BMessage::Data::NoteHandedOut(size_t field) const {
+    tHandedOutData = this;
+    tHandedOutField = field;
+}
+
+BMessage::Data::Field* BMessage::Data::FindByNameOffset(const char* name) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(name);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(bytes.data());
+    if (at < start || at >= start + bytes.size()) return nullptr;
+    const uint32 offset = static_cast<uint32>(at - start);
+    if (tHandedOutData == this && tHandedOutField < fields.size() &&
+        fields[tHandedOutField].nameOffset == offset) {
+        return &fields[tHandedOutField];
+    }
+    // Names are stored in the order of their fields: the last field whose name starts at or
+    // before the offset, by halving without a branch to mispredict.
+    Field* field = fields.begin();
+    for (size_t count = fields.size(); count > 1;) {
+        const size_t half = count / 2;
+        field = field[half].nameOffset <= offset ? field + half : field;
+        count -= half;
+    }
+    return field->nameOffset == offset ? field : nullptr;
+}
+
+namespace {
 // Each thread keeps one emptied Data for the next message it makes, so that a thread that
 // builds or reads one message after another (a trace, a viewer) allocates none. A Data that
 // grew onto the heap is freed instead. Plain thread-locals: they stay readable after the
@@ -181,7 +214,10 @@ status_t BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFoun
         // Every field counts: the index is the field's own, found at once.
         if (static_cast<size_t>(index) >= fData->fields.size()) return B_BAD_INDEX;
         const Data::Field& field = fData->fields[static_cast<size_t>(index)];
-        if (nameFound) *nameFound = const_cast<char*>(fData->Name(field));
+        if (nameFound) {
+            *nameFound = const_cast<char*>(fData->Name(field));
+            fData->NoteHandedOut(static_cast<size_t>(index));
+        }
         if (typeFound) *typeFound = field.type;
         if (countFound) *countFound = static_cast<int32>(field.itemCount);
         return B_OK;

@@ -116,8 +116,30 @@ inline bool SameBytes(const char* a, const char* b, size_t size) {
     return true;
 }
 
+// Whether any byte of the word is zero: a zero byte alone turns its top bit on here.
+inline bool WordHoldsZero(uint64 word) {
+    return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+// Eight bytes at a time, the last eight overlapping the ones before when the size is no
+// multiple of eight; four to seven bytes as two words of four that overlap.
 inline bool HoldsZero(const char* bytes, size_t size) {
     if (size > kSmall) return memchr(bytes, '\0', size) != nullptr;
+    if (size >= 8) {
+        uint64 word;
+        for (size_t at = 0; at + 8 < size; at += 8) {
+            memcpy(&word, bytes + at, 8);
+            if (WordHoldsZero(word)) return true;
+        }
+        memcpy(&word, bytes + size - 8, 8);
+        return WordHoldsZero(word);
+    }
+    if (size >= 4) {
+        uint32 low, high;
+        memcpy(&low, bytes, 4);
+        memcpy(&high, bytes + size - 4, 4);
+        return WordHoldsZero((static_cast<uint64>(high) << 32) | low);
+    }
     for (size_t i = 0; i < size; i++) {
         if (bytes[i] == '\0') return true;
     }
@@ -144,10 +166,26 @@ inline void CopyBytes(char* to, const char* from, size_t size) {
 }
 
 // The first eight bytes of a name (zeros after a shorter one), so that comparing two names
-// mostly takes one comparison of integers, which the processor predicts well.
+// mostly takes one comparison of integers, which the processor predicts well. Built in a
+// register from loads of the name's own bytes: bytes stored one by one into a key that is then
+// loaded whole would stall the load until the stores retire.
 inline uint64 NameKey(const char* name, size_t length) {
+    if (length >= 8) {
+        uint64 key;
+        memcpy(&key, name, 8);
+        return key;
+    }
+    if (length >= 4) {
+        // Two loads that overlap in the middle: the shared bytes are the same in both.
+        uint32 low, high;
+        memcpy(&low, name, 4);
+        memcpy(&high, name + length - 4, 4);
+        return static_cast<uint64>(low) | (static_cast<uint64>(high) << (8 * (length - 4)));
+    }
     uint64 key = 0;
-    CopyBytes(reinterpret_cast<char*>(&key), name, length < 8 ? length : 8);
+    for (size_t i = 0; i < length; i++) {
+        key |= static_cast<uint64>(static_cast<uint8>(name[i])) << (8 * i);
+    }
     return key;
 }
 
@@ -163,7 +201,7 @@ struct BMessage::Data {
         bool fixedSize;
         uint32 nameOffset;  // into bytes, zero-terminated there
         uint32 nameLength;
-        uint64 nameKey;  // wisp_app::NameKey of the name
+        uint64 nameKey;    // wisp_app::NameKey of the name
         uint32 firstItem;  // into items
         uint32 itemCount;
     };
@@ -187,10 +225,23 @@ struct BMessage::Data {
     static Data* Make();
     static void Recycle(Data* data);
 
-    Field* Find(const char* name) { return Find(name, wisp_app::NameLength(name)); }
+    Field* Find(const char* name) {
+        if (Field* own = FindOwnName(name)) return own;
+        return Find(name, wisp_app::NameLength(name));
+    }
+    // A name that GetInfo handed out points at a field's own name in the store: such a field is
+    // found by its offset alone, with no hash and no comparison of text (see Message.cpp).
+    // NULL for any other pointer, which is then looked up by its text.
+    Field* FindOwnName(const char* name) {
+        return fields.size() > kFieldsWithoutIndex ? FindByNameOffset(name) : nullptr;
+    }
+    // Remembers, for this thread, the field that GetInfo has just handed out.
+    void NoteHandedOut(size_t field) const;
     Field* Find(const char* name, size_t length) {
+        return Find(name, length, wisp_app::NameKey(name, length));
+    }
+    Field* Find(const char* name, size_t length, uint64 key) {
         if (fields.size() > kFieldsWithoutIndex) return FindIndexed(name, length);
-        uint64 key = wisp_app::NameKey(name, length);
         for (Field& field : fields) {
             if (field.nameKey == key && Named(field, name, length)) return &field;
         }
@@ -220,6 +271,11 @@ struct BMessage::Data {
 
     // Adds a field without items; the name must not be in use.
     Field& AddField(const char* name, size_t nameLength, type_code type, bool fixedSize) {
+        return AddField(name, nameLength, wisp_app::NameKey(name, nameLength), type, fixedSize);
+    }
+    // The same, with the name's key already made (wisp_app::NameKey).
+    Field& AddField(const char* name, size_t nameLength, uint64 nameKey, type_code type,
+                    bool fixedSize) {
         uint32 nameOffset = Store(name, nameLength);
         bytes.push_back('\0');
         // Written in place: a temporary copied in would be stored in parts and loaded whole,
@@ -229,7 +285,7 @@ struct BMessage::Data {
         field.fixedSize = fixedSize;
         field.nameOffset = nameOffset;
         field.nameLength = static_cast<uint32>(nameLength);
-        field.nameKey = wisp_app::NameKey(name, nameLength);
+        field.nameKey = nameKey;
         field.firstItem = static_cast<uint32>(items.size());
         field.itemCount = 0;
         if (!nameIndex.empty()) IndexLastField();
@@ -251,6 +307,7 @@ struct BMessage::Data {
     void RemoveItem(Field& field, uint32 index);
 
 private:
+    Field* FindByNameOffset(const char* name);
     void InsertItem(Field& field, uint32 offset, uint32 size);
     Field* FindIndexed(const char* name, size_t length);
     void IndexLastField();

@@ -125,10 +125,12 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
         if (name == nullptr || wisp_app::HoldsZero(name, nameLength)) return B_BAD_VALUE;
         if (!in.Word(&itemCount) || itemCount > in.Left() / kWord) return B_BAD_VALUE;
         if (type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return B_BAD_VALUE;
-        if (data->Find(name, nameLength) != nullptr) return B_BAD_VALUE;  // names are unique
+        const uint64 key = wisp_app::NameKey(name, nameLength);
+        if (data->Find(name, nameLength, key) != nullptr) return B_BAD_VALUE;  // names are unique
 
         // The name's copy goes after the image: the items added below point into the image.
-        Data::Field& field = data->AddField(name, nameLength, type, (flags & kFixedSizeFlag) != 0);
+        Data::Field& field =
+            data->AddField(name, nameLength, key, type, (flags & kFixedSizeFlag) != 0);
         data->items.reserve(data->items.size() + itemCount);
         for (uint32 j = 0; j < itemCount; j++) {
             uint32 itemSize;

@@ -1,10 +1,8 @@
 // BString: a heap buffer with its length, grown geometrically.
 #include <String.h>
-
-#include <stdarg.h>
-#include <stdio.h>
 #include <stdlib.h>
 
+#include <charconv>
 #include <new>
 #include <utility>
 
@@ -89,12 +87,7 @@ BString& BString::SetTo(const char* text, int32 maxLength) {
     return *this = std::move(copy);
 }
 
-BString& BString::Append(const char* text) {
-    if (text == nullptr) return *this;
-    return Append(text, static_cast<int32>(strlen(text)));
-}
-
-BString& BString::Append(const char* text, int32 length) {
+BString& BString::AppendSlowly(const char* text, int32 length) {
     if (text == nullptr || length <= 0) return *this;
     if (text >= fData && text < fData + fLength) {
         BString copy(text, length);
@@ -209,37 +202,37 @@ char BString::ByteAt(int32 index) const {
 
 int BString::Compare(const char* text) const { return strcmp(String(), text ? text : ""); }
 
-BString& BString::AppendFormatted(const char* format, ...) {
-    char text[64];
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    if (length >= static_cast<int>(sizeof(text))) {
-        // Too long for the buffer (a double of 1e300 has 301 digits): written again in full.
-        char* longer = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
-        if (longer != nullptr) {
-            vsnprintf(longer, static_cast<size_t>(length) + 1, format, again);
-            Append(longer, length);
-            free(longer);
-        }
-    } else if (length > 0) {
-        Append(text, length);
-    }
-    va_end(again);
-    return *this;
+namespace {
+// The decimal digits of any of the integer types, with the sign.
+constexpr size_t kIntegerTextSize = 24;
+// "%.2f" of the largest double: 309 digits, the point, two decimals and the sign.
+constexpr size_t kFixedTextSize = 320;
+}  // namespace
+
+// Numbers are written with std::to_chars, which gives the digits printf gives ("%d", "%.2f":
+// the same rounding, "inf", "nan" and signs) without parsing a format for every append.
+template <typename Integer>
+BString& BString::AppendInteger(Integer value) {
+    char text[kIntegerTextSize];
+    const char* end = std::to_chars(text, text + sizeof(text), value).ptr;
+    return Append(text, static_cast<int32>(end - text));
 }
 
-BString& BString::operator<<(int value) { return AppendFormatted("%d", value); }
-BString& BString::operator<<(unsigned int value) { return AppendFormatted("%u", value); }
-BString& BString::operator<<(long value) { return AppendFormatted("%ld", value); }
-BString& BString::operator<<(unsigned long value) { return AppendFormatted("%lu", value); }
-BString& BString::operator<<(long long value) { return AppendFormatted("%lld", value); }
-BString& BString::operator<<(unsigned long long value) { return AppendFormatted("%llu", value); }
-BString& BString::operator<<(float value) { return AppendFormatted("%.2f", value); }
-BString& BString::operator<<(double value) { return AppendFormatted("%.2f", value); }
+BString& BString::AppendFixed(double value) {
+    char text[kFixedTextSize];
+    const char* end =
+        std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 2).ptr;
+    return Append(text, static_cast<int32>(end - text));
+}
+
+BString& BString::operator<<(int value) { return AppendInteger(value); }
+BString& BString::operator<<(unsigned int value) { return AppendInteger(value); }
+BString& BString::operator<<(long value) { return AppendInteger(value); }
+BString& BString::operator<<(unsigned long value) { return AppendInteger(value); }
+BString& BString::operator<<(long long value) { return AppendInteger(value); }
+BString& BString::operator<<(unsigned long long value) { return AppendInteger(value); }
+BString& BString::operator<<(float value) { return AppendFixed(value); }
+BString& BString::operator<<(double value) { return AppendFixed(value); }
 
 char* BString::LockBuffer(int32 maxLength) {
     if (maxLength < fLength) maxLength = fLength;
