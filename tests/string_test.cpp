@@ -108,7 +108,7 @@ TEST(StringTest, RemoveLastTakesTheLastOccurrenceAnywhere) {
 TEST(StringTest, CopiesAndSelfAppendsAreSafe) {
     BString text("ab");
     text.Append(text);
-    text.Append(text.String() + 1);
+    text.Append(text.String() + (text.Length() - 3));  // "bab", from inside its own text
     EXPECT_STREQ(text.String(), "ababbab");
     BString copy = text;
     copy << "!";

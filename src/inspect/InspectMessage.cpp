@@ -280,7 +280,7 @@ void BeginField(MessageDump& dump, const char* name, type_code type, long count)
         .Text(" (")
         .Text(name)
         .Text("),")
-        .Text(spaces, NameFillLength(name))
+        .Fill(' ', NameFillLength(name))  // the blanks of spaces
         .Text(" ");
     dump.columnLength = column.Length();
     dump.column[dump.columnLength] = '\0';
@@ -448,7 +448,7 @@ void Inspect_BMessage(BString& out, const BMessage* message, long indent, const 
         .Text(" (")
         .Text(name)
         .Text("),")
-        .Text(spaces, NameFillLength(name))
+        .Fill(' ', NameFillLength(name))  // the blanks of spaces
         .Text(" ");
     Position(line, index, count)
         .Text(", what=")
