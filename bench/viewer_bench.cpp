@@ -9,10 +9,14 @@
 //   BM_Viewer_Drain/0          wisp-view -o /dev/null --no-color: decoded and written as text
 //   BM_Viewer_Drain/1          the same with --json
 //   BM_Viewer_Drain/2          wisp-view --record /dev/null: framed as they came, not decoded
+//   BM_Viewer_Drain/3          the text again, with the page served (--ui) and nobody reading it
+//   BM_Viewer_Drain/4          the same with one open stream of the page read to the end (what
+//                              a browser does), so the rows are made and sent too
 // The viewer is fed the packets of small simple traces by two threads with blocking writes,
 // so it never waits for work: the rate the writers achieve is the rate it drains. Its summary
 // at the end must account for every trace sent. "of_raw" is the viewer's rate as a share of
-// the raw receive rate; "of_text" the recording's rate as a multiple of the text rate.
+// the raw receive rate; "of_text" the recording's rate, or a page's, as a multiple of the text
+// rate.
 #include <Message.h>
 #include <OS.h>
 #include <Wisp.h>
@@ -20,6 +24,7 @@
 #include <WispPorts.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -32,6 +37,8 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -299,7 +306,7 @@ BENCHMARK(BM_Ring_Writers)
 // wisp-view in the background, standard output to /dev/null, its summary to a file.
 class ViewerProcess {
 public:
-    enum class Output { kText, kJson, kRecording };
+    enum class Output { kText, kJson, kRecording, kPage, kPageRead };
 
     explicit ViewerProcess(Output output) : fSummaryPath(SummaryPath()) {
         std::vector<std::string> arguments = {kViewerPath, "--no-color"};
@@ -309,6 +316,9 @@ public:
             arguments.insert(arguments.end(), {"-o", "/dev/null"});
         }
         if (output == Output::kJson) arguments.push_back("--json");
+        if (output == Output::kPage || output == Output::kPageRead) {
+            arguments.insert(arguments.end(), {"--ui", "127.0.0.1:0"});
+        }
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -319,7 +329,26 @@ public:
         if (posix_spawn(&fPid, argv[0], &actions, nullptr, argv.data(), environ) != 0) fPid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~ViewerProcess() { unlink(fSummaryPath.c_str()); }
+    ~ViewerProcess() {
+        Stop();  // a benchmark that gave up early leaves no viewer behind
+        unlink(fSummaryPath.c_str());
+    }
+
+    // "http://127.0.0.1:PORT/?token=T" as the viewer printed it (it serves the page just
+    // after it has published its port); "" when it does not within seconds.
+    std::string PageUrl() const {
+        static const std::regex kLine("UI at (http://[^\\s]+)");
+        for (int i = 0; i < 5000 && fPid > 0; i++) {
+            std::ifstream file(fSummaryPath);
+            std::stringstream text;
+            text << file.rdbuf();
+            std::smatch match;
+            std::string all = text.str();
+            if (std::regex_search(all, match, kLine)) return match[1].str();
+            usleep(1000);
+        }
+        return "";
+    }
 
     // The viewer's port, once it has written it into the area; -1 when it never does.
     port_id WaitForPort() const {
@@ -337,6 +366,7 @@ public:
         kill(fPid, SIGINT);
         int status = 0;
         waitpid(fPid, &status, 0);
+        fPid = -1;
         std::ifstream file(fSummaryPath);
         std::stringstream text;
         text << file.rdbuf();
@@ -351,6 +381,37 @@ private:
     std::string fSummaryPath;
 };
 
+// One stream of the page read as a browser does (the events thrown away), on a thread.
+class PageReader {
+public:
+    explicit PageReader(const std::string& url) {
+        std::smatch match;
+        static const std::regex kUrl("http://([^/]+)/\\?token=([0-9a-f]+)");
+        if (!std::regex_match(url, match, kUrl)) return;
+        std::string authority = match[1], token = match[2];
+        fThread = std::thread([this, authority, token] {
+            httplib::Client client("http://" + authority);
+            client.set_read_timeout(5);
+            client.Get("/events?token=" + token, [this](const char*, size_t length) {
+                fBytes.fetch_add(static_cast<int64_t>(length), std::memory_order_relaxed);
+                return !fStop.load(std::memory_order_relaxed);
+            });
+        });
+    }
+    // Ends the stream (the viewer's end closes it too); the bytes it read.
+    int64_t Stop() {
+        fStop.store(true);
+        if (fThread.joinable()) fThread.join();
+        return fBytes.load();
+    }
+    ~PageReader() { Stop(); }
+
+private:
+    std::thread fThread;
+    std::atomic<bool> fStop{false};
+    std::atomic<int64_t> fBytes{0};
+};
+
 void BM_Viewer_Drain(benchmark::State& state) {
     if (kViewerPath[0] == '\0') {
         state.SkipWithError("built without the viewer");
@@ -363,6 +424,15 @@ void BM_Viewer_Drain(benchmark::State& state) {
         state.SkipWithError("the viewer did not start");
         return;
     }
+    std::unique_ptr<PageReader> reader;
+    if (output == ViewerProcess::Output::kPageRead) {
+        std::string url = viewer.PageUrl();
+        if (url.empty()) {
+            state.SkipWithError("the viewer printed no page address");
+            return;
+        }
+        reader = std::make_unique<PageReader>(url);
+    }
     Senders senders;
     senders.Start([port](const std::string& bytes) {
         return write_port(port, wisp::kTraceMessageCode, bytes.data(), bytes.size()) == B_OK;
@@ -370,6 +440,7 @@ void BM_Viewer_Drain(benchmark::State& state) {
     double rate = MeasureSenderRate(state, senders);
     senders.Stop();
     std::string summary = viewer.Stop();
+    int64_t streamed = reader ? reader->Stop() : 0;
 
     // A recording counts messages, the other outputs traces; the line follows the start line.
     std::string expected =
@@ -384,12 +455,15 @@ void BM_Viewer_Drain(benchmark::State& state) {
     }
     if (gRawRate > 0) state.counters["of_raw"] = rate / gRawRate;
     if (output == ViewerProcess::Output::kText) gTextRate = rate;
-    // The recording drains at least five times as fast as text output.
-    if (output == ViewerProcess::Output::kRecording && gTextRate > 0) {
+    // The recording drains at least five times as fast as text output; with the page served,
+    // the viewer drains at least 0.8 times as fast.
+    if (output != ViewerProcess::Output::kText && output != ViewerProcess::Output::kJson &&
+        gTextRate > 0) {
         state.counters["of_text"] = rate / gTextRate;
     }
+    if (reader) state.counters["streamed_MB"] = static_cast<double>(streamed) / 1e6;
 }
-BENCHMARK(BM_Viewer_Drain)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Viewer_Drain)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->UseManualTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -32,6 +32,6 @@ install(FILES ${PROJECT_BINARY_DIR}/wisp3.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}
 if(TARGET wisp-view)
     install(FILES ${PROJECT_SOURCE_DIR}/docs/wisp-view.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-file(GLOB _wisp_documents CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+file(GLOB _wisp_documents CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${_wisp_documents}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/wisp3)

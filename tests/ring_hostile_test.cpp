@@ -200,6 +200,18 @@ TEST(RingGarbageTest, CellCountChangedUnderWritingThreadsClosesTheRing) {
     }
 }
 
+// The mappings of port rings in this process's address space.
+int MappedRings() {
+    FILE* maps = fopen("/proc/self/maps", "r");
+    char line[512];
+    int count = 0;
+    while (maps != nullptr && fgets(line, sizeof(line), maps) != nullptr) {
+        if (strstr(line, "#port-") != nullptr) count++;
+    }
+    if (maps != nullptr) fclose(maps);
+    return count;
+}
+
 // The port closed by one thread of the team while others write to it: every writer finishes or
 // fails its write, none faults, and the rings given up are unmapped rather than kept, however
 // many ports come and go.
@@ -231,31 +243,28 @@ TEST(RingCloseTest, DeletingThePortWhileThreadsWriteIsSafeAndKeepsNoMapping) {
             });
         }
         snooze(2000);
+        ASSERT_GE(MappedRings(), 1);  // the open port's ring, so the count below can tell
         ASSERT_EQ(delete_port(port), B_OK);
         closed = true;
         for (std::thread& writer : writers) writer.join();
         EXPECT_GE(failedAfterClose.load(), 6);
+        // Given-up rings are unmapped once no writer is inside them, at the team's next
+        // claim of a ring; at most 16 wait for that. Kept for ever, they would be 60 here.
+        EXPECT_LE(MappedRings(), 1 + 16) << "after port " << round;
         if (round == 9) before = addressSpace();
     }
     long after = addressSpace();
     printf("address space after the 10th port: %ld kB, after the 60th: %ld kB\n", before, after);
-    // A ring is 18 MiB of address space: 50 more kept would be 900 MiB.
+#if !defined(__SANITIZE_THREAD__)
+    // A ring is 18 MiB of address space: 50 more kept would be 900 MiB. (ThreadSanitizer's own
+    // bookkeeping of the 360 threads grows it by about 100 MiB: the mapping count holds there.)
     EXPECT_LT(after - before, 64 * 1024);
+#endif
 }
 
 // Viewers killed one after another under a running application: the application keeps at most
 // a few of their rings mapped, and their socket files and rings do not stay behind.
 TEST(RingCloseTest, ViewersKilledAgainAndAgainLeaveNeitherMappingsNorFiles) {
-    auto mappedRings = [] {
-        FILE* maps = fopen("/proc/self/maps", "r");
-        char line[512];
-        int count = 0;
-        while (maps != nullptr && fgets(line, sizeof(line), maps) != nullptr) {
-            if (strstr(line, "#port-") != nullptr) count++;
-        }
-        if (maps != nullptr) fclose(maps);
-        return count;
-    };
     std::vector<port_id> crashed;
     for (int restart = 0; restart < 60; restart++) {
         wisp_test::ProcessResult result =
@@ -267,7 +276,7 @@ TEST(RingCloseTest, ViewersKilledAgainAndAgainLeaveNeitherMappingsNorFiles) {
         // The ring is there, its reader is not. (Another test's create_port, in any namespace
         // of the user, may have removed the ring already: the write then fails.)
         WriteSmall(port, restart);
-        EXPECT_LE(mappedRings(), 2) << "after restart " << restart;
+        EXPECT_LE(MappedRings(), 2) << "after restart " << restart;
     }
     // The sockets a moment old that refuse are taken for dead readers' by the next port made.
     snooze(2100000);

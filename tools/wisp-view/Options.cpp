@@ -216,6 +216,33 @@ bool OnNoColor(ViewerOptions& options, const char*, std::string*) {
     return true;
 }
 
+// [HOST:]PORT; an IPv6 host in brackets, [::1]:8080.
+bool OnUi(ViewerOptions& options, const char* value, std::string* error) {
+    std::string text = value;
+    size_t colon = text.rfind(':');
+    std::string host = colon == std::string::npos ? "" : text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    uint64_t port = 0;
+    if (!ParseNumber(text.c_str() + (colon == std::string::npos ? 0 : colon + 1), 65535, &port)) {
+        *error = "'" + text + "' is not [HOST:]PORT (a port 0..65535; 0 picks a free one)";
+        return false;
+    }
+    options.ui = true;
+    if (!host.empty()) options.uiHost = host;
+    options.uiPort = static_cast<int>(port);
+    return true;
+}
+
+bool OnUiKeep(ViewerOptions& options, const char* value, std::string* error) {
+    if (!ParseNumber(value, UINT32_MAX, &options.uiKeep) || options.uiKeep == 0) {
+        *error = std::string("'") + value + "' is not a number of traces to keep";
+        return false;
+    }
+    return true;
+}
+
 bool OnStatus(ViewerOptions& options, const char*, std::string*) {
     options.status = true;
     return true;
@@ -271,6 +298,8 @@ constexpr OptionRow kOptions[] = {
     {"match", 0, true, Mode::kViewer, &OnMatch},
     {"name", 0, true, Mode::kViewer, &OnName},
     {"names", 0, true, Mode::kViewer, &OnNames},
+    {"ui", 0, true, Mode::kViewer, &OnUi},
+    {"ui-keep", 0, true, Mode::kViewer, &OnUiKeep},
     {"status", 0, false, Mode::kControl, &OnStatus},
     {"set", 0, true, Mode::kControl, &OnSet},
     {"on", 0, false, Mode::kControl, &OnAllOn},
@@ -422,6 +451,9 @@ const char* UsageText() {
            "Category names:\n"
            "      --name N=NAME       a name for category N; repeatable\n"
            "      --names FILE        names from FILE, lines 'N NAME' ('#' starts a comment)\n"
+           "      --ui [HOST:]PORT    also serve a live page (127.0.0.1 unless HOST; port 0\n"
+           "                          picks one); stays up after the command until Ctrl-C\n"
+           "      --ui-keep N         traces the page keeps, newest first (1000000)\n"
            "Control of the viewer that runs in the namespace:\n"
            "      --status            show the control area: port, reference count, masks\n"
            "      --set N=MASK        change the mask of category N (0..99, or all); repeatable\n"

@@ -43,6 +43,11 @@ struct ViewerOptions {
     TraceFilter filter;           // --team, --thread, --match
     CategoryNames names;          // --name, --names
     std::vector<std::string> command;
+    // --ui [HOST:]PORT: the page in the browser.
+    bool ui = false;
+    std::string uiHost = "127.0.0.1";
+    int uiPort = 0;
+    uint64_t uiKeep = 1000000;  // --ui-keep
 
     // The control command.
     bool control = false;  // any of the options below was given

@@ -8,6 +8,8 @@
 
 #include "Dispatcher.h"
 #include "Outputs.h"
+#include "PageOutput.h"
+#include "Signals.h"
 #include "core/RecordingReader.h"
 
 namespace wisp_view {
@@ -31,6 +33,18 @@ int RunReplay(const ViewerOptions& options) {
     }
     Dispatcher dispatcher(options.names, options.filter);
     outputs.AddTo(dispatcher);
+    // The page of a recording: its traces and timeline, no switches (there is no run to
+    // change).
+    std::unique_ptr<PageOutput> page;
+    if (options.ui) {
+        InstallSignalHandlers();
+        page = StartPage(options, -1, &error);
+        if (!page) {
+            fprintf(stderr, "wisp-view: %s\n", error.c_str());
+            return 1;
+        }
+        dispatcher.AddSink(page->Sink());
+    }
     Frame frame;
     int64_t last = reader.Origin().startRealTime;
     bool first = true;
@@ -41,6 +55,12 @@ int RunReplay(const ViewerOptions& options) {
         dispatcher.Handle(frame);
     }
     dispatcher.Finish(last, nullptr);
+    if (page) {
+        fprintf(stderr, "wisp-view: %s is replayed; the page stays up until Ctrl-C\n",
+                options.replayPath.c_str());
+        PageOutput::ServeUntilStopped();
+        page->Stop();
+    }
     int status = 0;
     for (const std::string& text : outputs.Close()) {
         fprintf(stderr, "wisp-view: %s\n", text.c_str());

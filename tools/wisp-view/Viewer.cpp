@@ -27,6 +27,7 @@
 #include "Dispatcher.h"
 #include "ErrorText.h"
 #include "Outputs.h"
+#include "PageOutput.h"
 #include "Replay.h"
 #include "Session.h"
 #include "Signals.h"
@@ -266,6 +267,15 @@ int RunLive(const ViewerOptions& options) {
     if (wisp_get_port_ring_problem(session.Port(), ringProblem, sizeof(ringProblem)) == B_OK) {
         PrintError(ringProblem);
     }
+    std::unique_ptr<PageOutput> page;
+    if (options.ui) {
+        page = StartPage(options, session.Port(), &error);
+        if (!page) {
+            PrintError(error);
+            return 1;
+        }
+        dispatcher.AddSink(page->Sink());
+    }
     ReceiveThread thread(session.Port());
     thread.Start();
 
@@ -293,6 +303,14 @@ int RunLive(const ViewerOptions& options) {
         DumpFlightRecorder(options, recorder, origin, have ? &figures : nullptr);
     };
     StopReason reason = receiver.Listen(dump);
+    if (reason == StopReason::kCommandEnded && page && receiver.StopSignal() == 0) {
+        // The page stays for a look at what the command traced (unless Ctrl-C ended the
+        // command: that was meant for the viewer too); the exit status stays the command's.
+        PrintError("the command ended with status " + std::to_string(child.ExitStatus()) +
+                   "; the page stays up until Ctrl-C");
+        StopReason after = receiver.Listen(dump);
+        if (after != StopReason::kSignal) reason = after;
+    }
     session.Withdraw();
     if (reason == StopReason::kSignal || reason == StopReason::kCommandEnded ||
         reason == StopReason::kTakenOver) {
@@ -306,6 +324,7 @@ int RunLive(const ViewerOptions& options) {
     commandOutput.Stop();
     session.Close();  // deleting the port ends the thread's wait
     dispatcher.Finish(real_time_clock_usecs(), havePortStats ? &portFigures : nullptr);
+    if (page) page->Stop();
     std::vector<std::string> writeErrors = outputs.Close();
     if (flight) {
         DumpFlightRecorder(options, recorder, origin, havePortStats ? &portFigures : nullptr);

@@ -1,0 +1,198 @@
+// The server side of the viewer's page that works without a browser: the bounded feed the
+// streams read from, and the checks every request passes. (tests/browser/ drives the page
+// itself in Chromium.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ui/PageFeed.h"
+#include "ui/PageGuard.h"
+
+namespace wisp_view {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Appends each row as a batch of its own.
+void AppendEach(PageFeed& feed, std::initializer_list<const char*> rows) {
+    for (const char* row : rows) feed.Append(row, {0});
+}
+
+PageFeed::Chunk ReadNow(PageFeed& feed, PageFeed::Cursor* cursor, size_t maxRows = 100) {
+    PageFeed::Chunk chunk;
+    EXPECT_TRUE(feed.Read(cursor, maxRows, milliseconds(0), milliseconds(0), &chunk));
+    return chunk;
+}
+
+TEST(PageFeedTest, KeepsTheNewestRowsAndTellsALateReaderHowManyItMissed) {
+    PageFeed feed(3, 1 << 20);
+    AppendEach(feed, {"1", "2", "3", "4", "5"});
+    EXPECT_EQ(feed.KeptRows(), 3u);
+    PageFeed::Cursor cursor;
+    PageFeed::Chunk chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.skipped, 2u);
+    EXPECT_EQ(chunk.rows, "[3,4,5]");
+    EXPECT_EQ(chunk.rowCount, 3u);
+
+    // A reader that keeps up misses nothing.
+    AppendEach(feed, {"6"});
+    chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.skipped, 0u);
+    EXPECT_EQ(chunk.rows, "[6]");
+}
+
+TEST(PageFeedTest, IsBoundedByTheBytesOfItsRowsToo) {
+    PageFeed feed(1000, 10);
+    AppendEach(feed, {"\"aaaa\"", "\"bb\"", "\"cc\""});  // 6 + 4 + 4 bytes
+    PageFeed::Cursor cursor;
+    PageFeed::Chunk chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.rows, "[\"bb\",\"cc\"]");
+    EXPECT_EQ(chunk.skipped, 1u);
+
+    // A row larger than the whole budget is not kept either.
+    AppendEach(feed, {"\"a row of more than ten bytes\""});
+    EXPECT_EQ(feed.KeptRows(), 0u);
+    EXPECT_EQ(ReadNow(feed, &cursor).skipped, 1u);  // the reader had read the two before
+}
+
+TEST(PageFeedTest, GivesWholeBatchesOfAtMostMaxRowsAndTheCountsOnlyWhenTheyChange) {
+    PageFeed feed(100, 1 << 20);
+    AppendEach(feed, {"1", "2", "3", "4", "5"});
+    PageFeed::Cursor cursor;
+    PageFeed::Chunk chunk = ReadNow(feed, &cursor, 2);
+    EXPECT_EQ(chunk.rows, "[1,2]");
+    EXPECT_EQ(chunk.counts, "{}");  // a new reader sees the counts as they are
+    chunk = ReadNow(feed, &cursor, 2);
+    EXPECT_EQ(chunk.rows, "[3,4]");
+    EXPECT_EQ(chunk.counts, "");
+    feed.SetCounts("{\"received\":5}");
+    chunk = ReadNow(feed, &cursor, 2);
+    EXPECT_EQ(chunk.rows, "[5]");
+    EXPECT_EQ(chunk.counts, "{\"received\":5}");
+    feed.SetCounts("{\"received\":5}");
+    chunk = ReadNow(feed, &cursor, 2);
+    EXPECT_EQ(chunk.rowCount, 0u);
+    EXPECT_EQ(chunk.counts, "");
+
+    // A batch is never split, even one larger than maxRows; none is joined past maxRows.
+    feed.Append("6,7,8", {0, 2, 4});
+    feed.Append("9", {0});
+    chunk = ReadNow(feed, &cursor, 2);
+    EXPECT_EQ(chunk.rows, "[6,7,8]");
+    chunk = ReadNow(feed, &cursor, 2);
+    EXPECT_EQ(chunk.rows, "[9]");
+}
+
+TEST(PageFeedTest, DropsTheOldestRowsEvenFromTheMiddleOfABatch) {
+    PageFeed feed(4, 1 << 20);
+    PageFeed::Cursor cursor;
+    feed.Append("1,2,3", {0, 2, 4});
+    EXPECT_EQ(ReadNow(feed, &cursor).rows, "[1,2,3]");
+    feed.Append("4,5", {0, 2});  // 5 rows: row 1 goes
+    EXPECT_EQ(feed.KeptRows(), 4u);
+    PageFeed::Chunk chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.skipped, 0u);
+    EXPECT_EQ(chunk.rows, "[4,5]");
+    PageFeed::Cursor late;
+    chunk = ReadNow(feed, &late);
+    EXPECT_EQ(chunk.skipped, 1u);
+    EXPECT_EQ(chunk.rows, "[2,3,4,5]");
+
+    // A batch larger than what is kept leaves its newest rows.
+    feed.Append("10,11,12,13,14,15", {0, 3, 6, 9, 12, 15});
+    EXPECT_EQ(feed.KeptRows(), 4u);
+    chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.skipped, 2u);
+    EXPECT_EQ(chunk.rows, "[12,13,14,15]");
+}
+
+TEST(PageFeedTest, ABatchOfTooManyBytesKeepsWhatFits) {
+    PageFeed feed(100, 8);
+    feed.Append("111,222,333", {0, 4, 8});  // 11 bytes
+    PageFeed::Cursor cursor;
+    PageFeed::Chunk chunk = ReadNow(feed, &cursor);
+    EXPECT_EQ(chunk.rows, "[222,333]");
+    EXPECT_EQ(chunk.skipped, 1u);
+}
+
+TEST(PageFeedTest, CloseEndsAReadThatWaits) {
+    PageFeed feed(10, 1000);
+    PageFeed::Cursor cursor;
+    ReadNow(feed, &cursor);  // takes the counts, so the next read has nothing to give
+    bool result = true;
+    std::thread reader([&] {
+        PageFeed::Chunk chunk;
+        result = feed.Read(&cursor, 10, milliseconds(600000), milliseconds(0), &chunk);
+    });
+    feed.Close();
+    reader.join();  // would hang for ten minutes if Close woke nobody
+    EXPECT_FALSE(result);
+}
+
+TEST(PageGuardTest, TheTokenIsLongAndNewEachTime) {
+    std::string token = MakePageToken();
+    EXPECT_EQ(token.size(), 64u);  // 256 bits
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(token, MakePageToken());
+}
+
+TEST(PageGuardTest, AcceptsOnlyTheBoundAddressTheTokenAndThePagesOrigin) {
+    const std::string token(64, 'a');
+    const PageGuard loopback(token, "127.0.0.1", 8080);
+    const PageGuard ipv6(token, "::1", 8080);
+    const PageGuard lan(token, "192.168.1.5", 8080);
+    EXPECT_EQ(loopback.Url(), "http://127.0.0.1:8080/?token=" + token);
+    EXPECT_EQ(ipv6.Authority(), "[::1]:8080");
+
+    struct HostCase {
+        const PageGuard* guard;
+        const char* host;
+        bool allowed;
+    } hosts[] = {
+        {&loopback, "127.0.0.1:8080", true},
+        {&loopback, "localhost:8080", true},
+        {&loopback, "127.0.0.1:8081", false},
+        {&loopback, "127.0.0.1", false},
+        {&loopback, "evil.example:8080", false},
+        {&loopback, "", false},
+        {&ipv6, "[::1]:8080", true},
+        {&ipv6, "::1:8080", false},
+        {&lan, "192.168.1.5:8080", true},
+        {&lan, "localhost:8080", false},
+    };
+    for (const HostCase& c : hosts) {
+        EXPECT_EQ(c.guard->HostAllowed(c.host), c.allowed) << c.host;
+        EXPECT_EQ(c.guard->OriginAllowed(std::string("http://") + c.host), c.allowed) << c.host;
+    }
+    EXPECT_FALSE(loopback.OriginAllowed("https://127.0.0.1:8080"));
+    EXPECT_FALSE(loopback.OriginAllowed("null"));
+
+    struct TokenCase {
+        std::string query;
+        std::string cookie;
+        bool presented;
+    } tokens[] = {
+        {token, "", true},
+        {"", "wisp-view-8080=" + token, true},
+        {"", "a=1; wisp-view-8080=" + token + "; b=2", true},
+        {"", "wisp-view-8081=" + token, false},  // another viewer's page
+        {"", "xwisp-view-8080=" + token, false},
+        {"", "wisp-view-8080=" + token + "0", false},
+        {token.substr(1), "", false},
+        {std::string(63, 'a') + "b", "", false},
+        {"", "", false},
+    };
+    for (const TokenCase& c : tokens) {
+        EXPECT_EQ(loopback.TokenPresented(c.query, c.cookie), c.presented)
+            << "query " << c.query << ", cookie " << c.cookie;
+    }
+    EXPECT_EQ(loopback.CookieHeader(),
+              "wisp-view-8080=" + token + "; Path=/; HttpOnly; SameSite=Strict");
+    // A guard that could get no token lets nobody in.
+    EXPECT_FALSE(PageGuard("", "127.0.0.1", 8080).TokenPresented("", "wisp-view-8080="));
+}
+
+}  // namespace
+}  // namespace wisp_view

@@ -1,0 +1,92 @@
+// What the page's server hands to the browsers: the traces kept for the page, as ready-made
+// JSON rows, and the latest counts. The viewer's thread appends; each browser connection reads
+// from its own cursor on a thread of the server. The feed knows nothing of traces beyond their
+// text, and the server nothing of how that text was made.
+//
+// Rows are kept in the batches they came in (one text per batch, so that a million rows are
+// not a million allocations). Bounded whatever the senders do: at most keepRows rows and
+// about keepBytes bytes of row text; the oldest rows go first, and a connection that had not
+// read them yet is told how many it missed.
+#ifndef WISP_VIEW_UI_PAGE_FEED_H
+#define WISP_VIEW_UI_PAGE_FEED_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace wisp_view {
+
+class PageFeed {
+public:
+    // Where one connection is in the feed.
+    struct Cursor {
+        uint64_t next = 0;  // the number of the next row to send (rows count from 0)
+        uint64_t countsVersion = UINT64_MAX;  // sees the counts at its first read
+    };
+
+    // What one read gives.
+    struct Chunk {
+        std::string rows;  // a JSON array of the rows, "" when there are none
+        size_t rowCount = 0;
+        uint64_t skipped = 0;  // rows that were dropped before this connection read them
+        std::string counts;    // the counts, when they changed since the cursor's version
+    };
+
+    PageFeed(size_t keepRows, size_t keepBytes) : fKeepRows(keepRows), fKeepBytes(keepBytes) {}
+
+    // Appends a batch of rows: JSON values separated by commas, "[1],[2]", and where each
+    // row starts in the text ({0, 4}).
+    void Append(std::string rows, std::vector<uint32_t> starts);
+    // Replaces the counts (one JSON object).
+    void SetCounts(std::string counts);
+
+    // Waits up to timeout for rows or counts past the cursor, then gives whole batches of at
+    // most maxRows rows in all (one batch at least), after lingering up to batchDelay for more
+    // so that rows travel together. False once the feed is closed.
+    bool Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds timeout,
+              std::chrono::milliseconds batchDelay, Chunk* chunk);
+
+    // Ends every Read, now and later.
+    void Close();
+
+    size_t KeptRows() const;
+
+private:
+    struct Batch {
+        std::string rows;
+        std::vector<uint32_t> starts;
+        size_t dropped = 0;  // rows at the front that are gone
+
+        size_t Live() const { return starts.size() - dropped; }
+        size_t LiveBytes() const { return rows.size() - starts[dropped]; }
+    };
+
+    void DropOldest();
+
+    uint64_t End() const { return fFirst + fRowCount; }
+    bool HasNews(const Cursor& cursor) const {
+        return fClosed || cursor.next < End() || cursor.countsVersion != fVersion;
+    }
+
+    const size_t fKeepRows;
+    const size_t fKeepBytes;
+    mutable std::mutex fLock;
+    std::condition_variable fChanged;
+    std::deque<Batch> fBatches;
+    uint64_t fFirst = 0;  // the number of the first row of fBatches.front()
+    size_t fRowCount = 0;
+    size_t fBytes = 0;
+    std::string fCounts = "{}";
+    uint64_t fVersion = 0;
+    bool fClosed = false;
+};
+
+}  // namespace wisp_view
+
+#endif  // WISP_VIEW_UI_PAGE_FEED_H
