@@ -26,6 +26,7 @@ find_program(WISP_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(WISP_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+    # What dpkg-shlibdeps finds on bookworm; the page's HTTP library is a shared one there.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libcpp-httplib0.11")
 endif()
 include(CPack)
