@@ -175,11 +175,19 @@ TEST(RingGarbageTest, CellCountChangedUnderWritingThreadsClosesTheRing) {
         port_id port = create_port(100, "cell count");
         ASSERT_GT(port, 0);
         std::atomic<bool> changed{false};
+        std::atomic<int> writing{0};
         std::atomic<int> refusedAfter{0};
+        // Bounded, so that a writer that never sees the change fails the test, not hangs it.
+        const bigtime_t giveUpAt = system_time() + 20000000;
         std::vector<std::thread> writers;
         for (int t = 0; t < 4; t++) {
             writers.emplace_back([&, t] {
-                for (int i = 0; refusedAfter.load() < 1000; i++) {
+                // Into the ring first: a writer whose first write came after the change would
+                // find no ring of ours and rightly use the socket.
+                while (WriteSmall(port, t * 1000000) != B_OK && system_time() < giveUpAt) {
+                }
+                writing++;
+                for (int i = 1; refusedAfter.load() < 1000 && system_time() < giveUpAt; i++) {
                     bool wasChanged = changed.load();
                     if (WriteSmall(port, t * 1000000 + i) == B_BAD_PORT_ID && wasChanged) {
                         refusedAfter++;
@@ -187,6 +195,7 @@ TEST(RingGarbageTest, CellCountChangedUnderWritingThreadsClosesTheRing) {
                 }
             });
         }
+        while (writing.load() < 4 && system_time() < giveUpAt) snooze(1000);
         snooze(5000);  // the writers are under way
         {
             ForeignMapping ring(port);
@@ -195,6 +204,7 @@ TEST(RingGarbageTest, CellCountChangedUnderWritingThreadsClosesTheRing) {
         }
         changed = true;
         for (std::thread& writer : writers) writer.join();
+        EXPECT_GE(refusedAfter.load(), 1000);
         ReadAll(port, 20000);
         EXPECT_EQ(delete_port(port), B_OK);
     }

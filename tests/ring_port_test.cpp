@@ -406,6 +406,40 @@ TEST(PortPiecesTest, PiecesArriveAsTheirConcatenation) {
     }
 }
 
+// Messages of pieces that run past the ring's end come out whole: the smallest ring, written
+// and read one message at a time over several laps, with sizes that put the ring's end
+// before, inside and after each piece.
+TEST(PortPiecesTest, PiecesAcrossTheRingsEndArriveWhole) {
+    port_id port = wisp_create_port_sized(10, "wrapping", 1);
+    ASSERT_GT(port, 0);
+    ASSERT_TRUE(Stats(port).has_ring);
+    std::vector<char> bytes(4000);
+    for (size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    std::vector<char> buffer(bytes.size());
+    size_t total = 0;
+    for (int32 n = 0; total < (size_t{64} << 10) * 6; n++) {
+        SCOPED_TRACE(n);
+        // Three pieces of 1 to 3000 bytes in all, cut from different places of `bytes`.
+        size_t sizes[3] = {static_cast<size_t>(n % 61) + 1, static_cast<size_t>(n * 37 % 2900),
+                           static_cast<size_t>(n % 5)};
+        size_t from = static_cast<size_t>(n) % 97;
+        const wisp_port_piece pieces[] = {{bytes.data() + from, sizes[0]},
+                                          {bytes.data() + from + sizes[0], sizes[1]},
+                                          {bytes.data() + from + sizes[0] + sizes[1], sizes[2]}};
+        size_t size = sizes[0] + sizes[1] + sizes[2];
+        ASSERT_EQ(wisp_write_port_pieces(port, n, pieces, 3, B_TIMEOUT, 1), B_OK);
+        int32 code = -1;
+        ASSERT_EQ(
+            read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, kPatience),
+            static_cast<ssize_t>(size));
+        EXPECT_EQ(code, n);
+        ASSERT_EQ(memcmp(buffer.data(), bytes.data() + from, size), 0);
+        total += (8 + size + 63) / 64 * 64;
+    }
+    EXPECT_EQ(Stats(port).dropped, 0);
+    EXPECT_EQ(delete_port(port), B_OK);
+}
+
 // The ring of a sized port holds about the bytes asked for: its object has that size, and it
 // runs full after about that many bytes of messages.
 TEST(SizedPortTest, RingHoldsAboutTheBytesAskedFor) {

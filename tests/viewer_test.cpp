@@ -813,17 +813,53 @@ TEST(TraceDecoderTest, SurvivesEveryTruncationAndByteFlip) {
             wisp_view::DecodeTrace(wisp::kTraceMessageCode, valid.data(), length, &trace).Ok())
             << length;
     }
-    // Flipping bytes may still give a well-formed trace (inside a text); it must never crash.
+    // Flipping bytes may still give a well-formed trace (inside a text); it must never crash,
+    // and what the decoder reads in place is what a BMessage reads from the same bytes (a flip
+    // in a name can make two fields share one, which the message refuses).
     std::mt19937 random(99);
-    for (int round = 0; round < 2000; round++) {
+    int accepted = 0;
+    for (int round = 0; round < 4000; round++) {
         std::string bytes = valid;
         for (int flips = 0; flips < 3; flips++)
             bytes[random() % bytes.size()] ^= 1 << (random() % 8);
-        wisp_view::DecodeTrace(wisp::kTraceMessageCode, bytes.data(), bytes.size(), &trace);
+        if (!wisp_view::DecodeTrace(wisp::kTraceMessageCode, bytes.data(), bytes.size(), &trace)
+                 .Ok()) {
+            continue;
+        }
+        accepted++;
+        BMessage message;
+        ASSERT_EQ(message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK)
+            << round;
+        const std::pair<const char*, const std::string*> texts[] = {
+            {wisp::kFileField, &trace.file},
+            {wisp::kMethodField, &trace.method},
+            {wisp::kDescriptionField, &trace.description},
+            {wisp::kDetailsField, &trace.details},
+        };
+        for (const auto& [name, text] : texts) {
+            const char* found = nullptr;
+            ASSERT_EQ(message.FindString(name, &found), B_OK) << round << name;
+            EXPECT_EQ(*text, found) << round << name;
+        }
     }
+    EXPECT_GT(accepted, 0);
     EXPECT_TRUE(
         wisp_view::DecodeTrace(wisp::kTraceMessageCode, valid.data(), valid.size(), &trace).Ok());
     EXPECT_EQ(trace.details, kTraces[3].details);
+}
+
+TEST(TraceDecoderTest, RefusesTwoFieldsOfOneName) {
+    // The file field renamed to the method's name: every field is well-formed, but a message
+    // holds each name once.
+    std::string bytes = Flatten(TraceMessage(kTraces[0]));
+    const std::string fileName = std::string("\x01\0\0\0", 4) + wisp::kFileField;
+    size_t at = bytes.find(fileName);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 4] = wisp::kMethodField[0];
+    wisp_view::Trace trace;
+    EXPECT_EQ(
+        wisp_view::DecodeTrace(wisp::kTraceMessageCode, bytes.data(), bytes.size(), &trace).error,
+        wisp_view::DecodeError::kBadFlattening);
 }
 
 // The loss bookkeeping on its own: gaps, reordering, wrap-around and a team id that comes back.

@@ -17,11 +17,16 @@ constexpr EventRow kEventNames[] = {
 };
 }  // namespace
 
-std::string EventName(uint32_t event) {
+const char* KnownEventName(uint32_t event) {
     for (const EventRow& row : kEventNames) {
         if (row.event == event) return row.name;
     }
-    return "event " + std::to_string(event);
+    return nullptr;
+}
+
+std::string EventName(uint32_t event) {
+    const char* known = KnownEventName(event);
+    return known ? known : "event " + std::to_string(event);
 }
 
 const char* StreamName(FrameKind stream) {

@@ -54,6 +54,9 @@ public:
 // The name of an event for the text and JSON outputs: "entry", "exit", or "event N" for the
 // application's own event bits.
 std::string EventName(uint32_t event);
+// The name of an event the library fixes ("entry", "exit"), null for the others: the writers'
+// path for nearly every trace, with no string built.
+const char* KnownEventName(uint32_t event);
 
 // The name of a command output stream: "stdout" or "stderr".
 const char* StreamName(FrameKind stream);

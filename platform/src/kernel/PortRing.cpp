@@ -166,13 +166,27 @@ status_t Ring::Write(int32 code, const wisp_port_piece* pieces, int32 count, siz
     char header[kMessageHeaderSize];
     memcpy(header, &code, sizeof(code));
     memcpy(header + sizeof(code), &sizeWord, sizeof(sizeWord));
-    CopyIn(start, header, sizeof(header), 0);
-    // The pieces never add up to more than `size` (the caller summed them).
-    size_t offset = sizeof(header);
-    for (int32 i = 0; i < count; i++) {
-        if (pieces[i].size == 0) continue;
-        CopyIn(start, pieces[i].data, pieces[i].size, offset);
-        offset += pieces[i].size;
+    size_t at = (start & fIndexMask) * kRingCellSize;
+    if (at + kMessageHeaderSize + size <= fRingBytes) {
+        // Most messages do not reach the ring's end: one pointer walks the pieces, with no
+        // wrap check per piece. The pieces never add up to more than `size` (the caller
+        // summed them).
+        char* to = fCells + at;
+        memcpy(to, header, sizeof(header));
+        to += sizeof(header);
+        for (int32 i = 0; i < count; i++) {
+            if (pieces[i].size == 0) continue;  // its data may be null
+            memcpy(to, pieces[i].data, pieces[i].size);
+            to += pieces[i].size;
+        }
+    } else {
+        CopyIn(start, header, sizeof(header), 0);
+        size_t offset = sizeof(header);
+        for (int32 i = 0; i < count; i++) {
+            if (pieces[i].size == 0) continue;
+            CopyIn(start, pieces[i].data, pieces[i].size, offset);
+            offset += pieces[i].size;
+        }
     }
     return Publish(start, cells);
 }
@@ -364,11 +378,18 @@ void Ring::Take(void* buffer, size_t bufferSize) {
 // Frees cells for their next lap and moves the reader's position past them. The position is
 // stored last, with release: a writer that sees it also sees the freed words.
 void Ring::Release(uint64 start, uint64 cells) {
-    for (uint64 i = 0; i < cells; i++) {
-        uint64 position = (start + i) & kPositionMask;
-        Word(position).store(ControlWord(LapOf(position) + 1, kFree, 0), std::memory_order_relaxed);
+    // In at most two runs of words, each of one lap: up to the ring's end, then from its start
+    // (where the lap is one more, or the position range wrapped to lap 0).
+    uint64 position = start & kPositionMask;
+    while (cells > 0) {
+        uint64 index = position & fIndexMask;
+        uint64 run = fCellCount - index < cells ? fCellCount - index : cells;
+        uint64 freed = ControlWord(LapOf(position) + 1, kFree, 0);
+        for (uint64 i = 0; i < run; i++) fWords[index + i].store(freed, std::memory_order_relaxed);
+        cells -= run;
+        position = (position + run) & kPositionMask;
     }
-    fPosition = (start + cells) & kPositionMask;
+    fPosition = position;
     fHeader->released.store(fPosition, std::memory_order_release);
 }
 

@@ -1,5 +1,6 @@
-// The trace message decoder: the flattening is checked by BMessage::Unflatten, the five fields
-// by the table below.
+// The trace message decoder. A well-formed trace is read in place in one pass over its flattened
+// bytes (a BMessage per trace was most of the viewer's time); anything else, and every error,
+// goes through BMessage::Unflatten and the table below, which give the error texts.
 #include "core/TraceDecoder.h"
 
 #include <Message.h>
@@ -16,7 +17,7 @@ struct TextField {
     std::string Trace::*text;
 };
 
-constexpr TextField kTextFields[] = {
+constexpr TextField kTextFields[4] = {
     {wisp::kFileField, &Trace::file},
     {wisp::kMethodField, &Trace::method},
     {wisp::kDescriptionField, &Trace::description},
@@ -78,12 +79,145 @@ DecodeResult FindOneItem(const BMessage& message, const char* name, type_code ex
     return DecodeResult();
 }
 
+// One field of a flattened message, pointing into its bytes.
+struct FlatField {
+    uint32_t type;
+    const char* name;
+    uint32_t nameLength;
+    uint32_t itemCount;
+    const char* item;  // the first item
+    uint32_t itemSize;
+};
+
+// A trace has five fields; a message with more goes the general way.
+constexpr uint32_t kMaxFlatFields = 8;
+
+// Field names are a byte or two: a loop beats a call to memcmp.
+bool SameName(const char* a, const char* b, uint32_t length) {
+    for (uint32_t i = 0; i < length; i++) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+class FlatReader {
+public:
+    FlatReader(const char* in, size_t size) : fIn(in), fLeft(size) {}
+    bool Word(uint32_t* value) {
+        if (fLeft < sizeof(*value)) return false;
+        memcpy(value, fIn, sizeof(*value));
+        fIn += sizeof(*value);
+        fLeft -= sizeof(*value);
+        return true;
+    }
+    const char* Take(size_t size) {
+        if (size > fLeft) return nullptr;
+        const char* at = fIn;
+        fIn += size;
+        fLeft -= size;
+        return at;
+    }
+    size_t Left() const { return fLeft; }
+
+private:
+    const char* fIn;
+    size_t fLeft;
+};
+
+// Reads the fields of a flattened message of at most kMaxFlatFields fields, with every check
+// that BMessage::Unflatten makes (so that nothing it refuses is read here); false for any
+// message this does not read, which the general path then decides on.
+bool ReadFlatFields(const char* bytes, size_t size, FlatField* fields, uint32_t* count) {
+    static constexpr uint32_t kMagic = 0x47534D57;  // "WMSG"
+    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kFixedSizeFlag = 1;
+    static constexpr uint32_t kMaxNameLength = 65535;
+    FlatReader in(bytes, size);
+    uint32_t magic, version, what, fieldCount;
+    if (!in.Word(&magic) || !in.Word(&version) || !in.Word(&what) || !in.Word(&fieldCount)) {
+        return false;
+    }
+    if (magic != kMagic || version != kVersion || fieldCount > kMaxFlatFields) return false;
+    if (fieldCount > in.Left() / 16 || size > UINT32_MAX / 2) return false;
+    for (uint32_t i = 0; i < fieldCount; i++) {
+        FlatField& field = fields[i];
+        uint32_t flags;
+        if (!in.Word(&field.type) || !in.Word(&flags) || !in.Word(&field.nameLength)) {
+            return false;
+        }
+        if (field.nameLength > kMaxNameLength) return false;
+        field.name = in.Take(field.nameLength);
+        if (field.name == nullptr || memchr(field.name, '\0', field.nameLength) != nullptr) {
+            return false;
+        }
+        if (!in.Word(&field.itemCount) || field.itemCount > in.Left() / 4) return false;
+        if (field.type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return false;
+        for (uint32_t j = 0; j < i; j++) {
+            if (fields[j].nameLength == field.nameLength &&
+                SameName(fields[j].name, field.name, field.nameLength)) {
+                return false;
+            }
+        }
+        field.item = nullptr;
+        field.itemSize = 0;
+        for (uint32_t j = 0; j < field.itemCount; j++) {
+            uint32_t itemSize;
+            const char* item = in.Word(&itemSize) ? in.Take(itemSize) : nullptr;
+            if (item == nullptr) return false;
+            if (j == 0) {
+                field.item = item;
+                field.itemSize = itemSize;
+            }
+        }
+    }
+    *count = fieldCount;
+    return in.Left() == 0;
+}
+
+// The one item of the named field when it has that type and exactly one item.
+const FlatField* FindFlatField(const FlatField* fields, uint32_t count, const char* name,
+                               type_code type) {
+    size_t length = strlen(name);
+    for (uint32_t i = 0; i < count; i++) {
+        const FlatField& field = fields[i];
+        if (field.nameLength != length || !SameName(field.name, name, field.nameLength)) continue;
+        return field.type == type && field.itemCount == 1 ? &field : nullptr;
+    }
+    return nullptr;
+}
+
+// A trace read in place; false for anything that is not a well-formed trace.
+bool DecodeFlatTrace(const char* bytes, size_t size, Trace* trace) {
+    FlatField fields[kMaxFlatFields];
+    uint32_t count = 0;
+    if (bytes == nullptr || !ReadFlatFields(bytes, size, fields, &count)) return false;
+    const FlatField* record = FindFlatField(fields, count, wisp::kRecordField, B_RAW_TYPE);
+    if (record == nullptr || record->itemSize != sizeof(wisp::FingerPrint)) return false;
+    wisp::FingerPrint parsed;
+    memcpy(&parsed, record->item, sizeof(parsed));
+    if (parsed.category < 0 || parsed.category >= wisp::kCategoryCount) return false;
+    const FlatField* texts[4];
+    for (size_t i = 0; i < 4; i++) {
+        texts[i] = FindFlatField(fields, count, kTextFields[i].name, B_STRING_TYPE);
+        if (texts[i] == nullptr || texts[i]->itemSize == 0 ||
+            texts[i]->item[texts[i]->itemSize - 1] != '\0') {
+            return false;
+        }
+    }
+    trace->record = parsed;
+    for (size_t i = 0; i < 4; i++) {
+        const char* data = texts[i]->item;
+        (trace->*kTextFields[i].text).assign(data, strnlen(data, texts[i]->itemSize - 1));
+    }
+    return true;
+}
 }  // namespace
 
 DecodeResult DecodeTrace(int32_t code, const void* bytes, size_t size, Trace* trace) {
     if (code != wisp::kTraceMessageCode) {
         return Failure(DecodeError::kWrongCode, nullptr, static_cast<uint32_t>(code));
     }
+    if (DecodeFlatTrace(static_cast<const char*>(bytes), size, trace)) return DecodeResult();
     BMessage message;
     if (bytes == nullptr ||
         message.Unflatten(static_cast<const char*>(bytes), static_cast<ssize_t>(size)) != B_OK) {

@@ -4,6 +4,7 @@
 #include "Summary.h"
 #include "core/Elapsed.h"
 #include "core/JsonText.h"
+#include "sinks/AppendNumber.h"
 
 namespace wisp_view {
 
@@ -13,7 +14,7 @@ void AppendNumberField(std::string& out, const char* name, int64_t value) {
     out += ",\"";
     out += name;
     out += "\":";
-    out += std::to_string(value);
+    AppendNumber(out, value);
 }
 
 void AppendTextField(std::string& out, const char* name, const std::string& value) {
@@ -21,6 +22,17 @@ void AppendTextField(std::string& out, const char* name, const std::string& valu
     out += name;
     out += "\":";
     AppendJsonString(out, value);
+}
+
+// "category_name" and "event_name" without building their texts: a text of plain ASCII bytes
+// needs no escape, so "category 7" and "event 1" are written as they are.
+void AppendNumberedName(std::string& out, const char* name, const char* prefix, int64_t value) {
+    out += ",\"";
+    out += name;
+    out += "\":\"";
+    out += prefix;
+    AppendNumber(out, value);
+    out += '"';
 }
 
 }  // namespace
@@ -34,9 +46,18 @@ void JsonWriter::WriteTrace(const Trace& trace) {
     AppendNumberField(out, "team", record.team);
     AppendNumberField(out, "thread", record.thread);
     AppendNumberField(out, "category", record.category);
-    AppendTextField(out, "category_name", fNames.Label(record.category));
+    const std::string& name = fNames.Name(record.category);
+    if (name.empty()) {
+        AppendNumberedName(out, "category_name", "category ", record.category);
+    } else {
+        AppendTextField(out, "category_name", name);
+    }
     AppendNumberField(out, "event", record.event);
-    AppendTextField(out, "event_name", EventName(record.event));
+    if (const char* known = KnownEventName(record.event)) {
+        AppendTextField(out, "event_name", known);
+    } else {
+        AppendNumberedName(out, "event_name", "event ", record.event);
+    }
     AppendTextField(out, "file", trace.file);
     AppendNumberField(out, "line", record.line);
     AppendTextField(out, "method", trace.method);

@@ -3,8 +3,12 @@
 #include "sinks/TextWriter.h"
 
 #include <stdio.h>
+#include <string.h>
+
+#include <charconv>
 
 #include "core/Elapsed.h"
+#include "sinks/AppendNumber.h"
 
 namespace wisp_view {
 
@@ -38,32 +42,39 @@ const char* ColorOfEvent(uint32_t event) {
     return kCyan;
 }
 
+bool IsHidden(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7f; }
+
+// Runs of visible bytes are appended at once: nearly every text is all visible.
 void AppendVisible(std::string& out, const char* text, size_t length) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
+    size_t run = 0;
     for (size_t i = 0; i < length; i++) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
-            out += "\\x";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0xf];
-        } else {
-            out += static_cast<char>(byte);
-        }
+        if (!IsHidden(byte)) continue;
+        out.append(text + run, i - run);
+        const char escape[4] = {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+        out.append(escape, sizeof(escape));
+        run = i + 1;
     }
+    out.append(text + run, length - run);
+}
+
+void AppendVisible(std::string& out, const std::string& text) {
+    AppendVisible(out, text.data(), text.size());
 }
 
 // Appends each line of the text after the indent, in the colour when there is one; a last
 // line end adds no empty line.
-void AppendIndentedLines(std::string& out, const std::string& text, const char* indent,
+void AppendIndentedLines(std::string& out, const char* text, size_t size, const char* indent,
                          const char* color = nullptr) {
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+    while (start < size) {
+        const void* found = memchr(text + start, '\n', size - start);
+        size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - text) : size;
         if (end > start) {
             out += indent;
             if (color) out += color;
-            AppendVisible(out, text.data() + start, end - start);
+            AppendVisible(out, text + start, end - start);
             if (color) out += kReset;
         }
         out += '\n';
@@ -71,9 +82,34 @@ void AppendIndentedLines(std::string& out, const std::string& text, const char* 
     }
 }
 
-void AppendVisible(std::string& out, const std::string& text) {
-    AppendVisible(out, text.data(), text.size());
+void AppendIndentedLines(std::string& out, const std::string& text, const char* indent,
+                         const char* color = nullptr) {
+    AppendIndentedLines(out, text.data(), text.size(), indent, color);
 }
+
+// Writes into a buffer that the caller sized for the longest text.
+class HeadingWriter {
+public:
+    explicit HeadingWriter(char* start) : fStart(start), fAt(start) {}
+    template <size_t N>
+    void Put(const char (&text)[N]) {
+        memcpy(fAt, text, N - 1);
+        fAt += N - 1;
+    }
+    void Put(const char* text) {
+        size_t length = strlen(text);
+        memcpy(fAt, text, length);
+        fAt += length;
+    }
+    void Number(int64_t value) { fAt = std::to_chars(fAt, fAt + 24, value).ptr; }
+    char* At() const { return fAt; }
+    void Skip(char* end) { fAt = end; }
+    size_t Size() const { return static_cast<size_t>(fAt - fStart); }
+
+private:
+    char* fStart;
+    char* fAt;
+};
 
 std::string Number(int64_t value) { return std::to_string(value); }
 
@@ -88,18 +124,44 @@ void TextWriter::AppendColored(std::string& out, const char* color, const std::s
 void TextWriter::WriteTrace(const Trace& trace) {
     const wisp::FingerPrint& record = trace.record;
     std::string& out = fOutput.Buffer();
-    AppendColored(out, kBold, "#" + Number(record.sequence));
+    // The heading up to the category's name is of bounded length: it is put together on the
+    // stack and appended at once (a dozen small appends were a large share of the time).
+    char heading[160];
+    HeadingWriter line(heading);
+    if (fColor) line.Put(kBold);
+    line.Put("#");
+    line.Number(record.sequence);
+    if (fColor) line.Put(kReset);
+    line.Put("  ");
+    line.Skip(fTime.Write(line.At(), record.time));
+    line.Put("  team ");
+    line.Number(record.team);
+    line.Put("  thread ");
+    line.Number(record.thread);
+    // The heading "category N (name)": only the user's name can hold bytes to hide.
+    line.Put("  category ");
+    line.Number(record.category);
+    out.append(heading, line.Size());
+    const std::string& name = fNames.Name(record.category);
+    if (!name.empty()) {
+        out += " (";
+        AppendVisible(out, name);
+        out += ')';
+    }
     out += "  ";
-    fTime.Append(out, record.time);
-    out += "  team " + Number(record.team) + "  thread " + Number(record.thread);
+    if (fColor) out += ColorOfEvent(record.event);
+    if (const char* known = KnownEventName(record.event)) {
+        out += known;
+    } else {
+        out += EventName(record.event);
+    }
+    if (fColor) out += kReset;
     out += "  ";
-    AppendVisible(out, fNames.Heading(record.category));
-    out += "  ";
-    AppendColored(out, ColorOfEvent(record.event), EventName(record.event));
-    out += "  ";
-    std::string location;
-    AppendVisible(location, trace.file.data(), trace.file.size());
-    AppendColored(out, kDim, location + ":" + Number(record.line));
+    if (fColor) out += kDim;
+    AppendVisible(out, trace.file);
+    out += ':';
+    AppendNumber(out, record.line);
+    if (fColor) out += kReset;
     out += '\n';
     AppendIndentedLines(out, trace.method, kMethodIndent, fColor ? kBold : nullptr);
     int64_t elapsed = 0;
