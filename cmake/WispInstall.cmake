@@ -1,6 +1,9 @@
 # Install rules, the exported CMake package (find_package(Wisp3)) and the pkg-config file.
 include(CMakePackageConfigHelpers)
 
+# libWisp3 finds libWispPlatform beside itself.
+set_target_properties(Wisp3 WispPlatform PROPERTIES INSTALL_RPATH "${WISP_INSTALL_RPATH_LIBRARIES}")
+
 install(TARGETS Wisp3 WispPlatform wisp_options EXPORT Wisp3Targets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -24,3 +27,11 @@ foreach(_kit IN LISTS WISP_PLATFORM_KITS)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/wisp3.pc.in ${PROJECT_BINARY_DIR}/wisp3.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/wisp3.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# What a user reads: the manual page of the viewer and the project's documents.
+if(TARGET wisp-view)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/wisp-view.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+file(GLOB _wisp_documents CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${_wisp_documents}
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/wisp3)

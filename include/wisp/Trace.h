@@ -111,6 +111,24 @@ void FormatElapsed(char* buffer, int64_t elapsedMicroseconds);
 #define WISP_CONCAT_INNER(a, b) a##b
 #define WISP_CONCAT(a, b) WISP_CONCAT_INNER(a, b)
 
+#ifdef WISP_NO_TRACES
+// Traces compiled out, defined before <Wisp.h> is included: each macro is an empty statement.
+// Its arguments stand only inside sizeof, so they are never evaluated and nothing of the
+// library is referenced (the program links without libWisp3), yet they still count as used,
+// and a variable that only a trace reads raises no warning.
+namespace wisp {
+// Declared only: it is never called.
+template <typename... Arguments>
+char UnusedTraceArguments(const Arguments&...);
+}  // namespace wisp
+#define WISP_UNUSED_TRACE_ARGUMENTS(...) \
+    static_cast<void>(sizeof(::wisp::UnusedTraceArguments(__VA_ARGS__)))
+#define WISP_TRACE(category, event, ...) WISP_UNUSED_TRACE_ARGUMENTS(category, event, __VA_ARGS__)
+#define WISP_TRACE_CLASS(category, event) WISP_UNUSED_TRACE_ARGUMENTS(category, event)
+#define WISP_TRACE_OBJECT(category, event, object, description) \
+    WISP_UNUSED_TRACE_ARGUMENTS(category, event, object, description)
+#define WISP_TRACE_METHOD(category, ...) WISP_UNUSED_TRACE_ARGUMENTS(category, __VA_ARGS__)
+#else
 #define WISP_TRACE(category, event, ...)                                                  \
     do {                                                                                  \
         if (WispIsEnabled((category), (event)))                                           \
@@ -137,5 +155,6 @@ void FormatElapsed(char* buffer, int64_t elapsedMicroseconds);
         __builtin_expect(WispIsEnabled((category), wisp::kMethodEntryEvent), 0)                \
             ? TraceMethod((category), __LINE__, __FILE__, WISP_FUNCTION, __VA_ARGS__)          \
             : TraceMethod(wisp::EntryNotWanted(), (category), __LINE__, __FILE__, WISP_FUNCTION)
+#endif  // WISP_NO_TRACES
 
 #endif  // WISP_TRACE_H

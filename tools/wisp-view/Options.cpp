@@ -276,6 +276,11 @@ bool OnHelp(ViewerOptions& options, const char*, std::string*) {
     return true;
 }
 
+bool OnVersion(ViewerOptions& options, const char*, std::string*) {
+    options.version = true;
+    return true;
+}
+
 constexpr OptionRow kOptions[] = {
     {"category", 'c', true, Mode::kViewer, &OnCategory},
     {"only", 0, true, Mode::kViewer, &OnOnly},
@@ -301,6 +306,7 @@ constexpr OptionRow kOptions[] = {
     {"off", 0, false, Mode::kControl, &OnAllOff},
     {"namespace", 0, true, Mode::kAny, &OnNameSpace},
     {"help", 'h', false, Mode::kAny, &OnHelp},
+    {"version", 0, false, Mode::kAny, &OnVersion},
 };
 
 const OptionRow* FindLong(const std::string& name) {
@@ -455,8 +461,11 @@ const char* UsageText() {
            "General:\n"
            "      --namespace NAME    the namespace to use instead of WISP_NAMESPACE\n"
            "  -h, --help              this text\n"
+           "      --version           the version of the package\n"
            "\n"
            "MASK is decimal or hexadecimal with 0x. Event 64 is a method entry, 128 its exit.\n";
 }
+
+const char* VersionText() { return "wisp-view " WISP_VERSION "\n"; }
 
 }  // namespace wisp_view

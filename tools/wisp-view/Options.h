@@ -59,6 +59,7 @@ struct ViewerOptions {
     std::string nameSpace;  // --namespace; "" keeps WISP_NAMESPACE as it is
     bool hasNameSpace = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; false with a one-line error text for a wrong command line.
@@ -72,6 +73,8 @@ MaskTable ViewerMasks(const ViewerOptions& options);
 MaskTable ChangedMasks(const ViewerOptions& options, const MaskTable& current);
 
 const char* UsageText();
+// "wisp-view VERSION\n", the version of the package it was built in.
+const char* VersionText();
 
 }  // namespace wisp_view
 

@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         fputs(wisp_view::UsageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        fputs(wisp_view::VersionText(), stdout);
+        return 0;
+    }
     // The platform reads the namespace at each call, so setting it here is enough; a command
     // run under the viewer inherits it.
     if (options.hasNameSpace) setenv("WISP_NAMESPACE", options.nameSpace.c_str(), 1);

@@ -3,9 +3,13 @@
 #ifndef _APPLICATION_H
 #define _APPLICATION_H
 
+#include <AppDefs.h>
 #include <AppInfo.h>
+#include <InterfaceDefs.h>
 #include <Looper.h>
 #include <Messenger.h>
+#include <Point.h>
+#include <Rect.h>
 
 #include <atomic>
 #include <memory>

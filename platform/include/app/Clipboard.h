@@ -3,6 +3,7 @@
 #ifndef _CLIPBOARD_H
 #define _CLIPBOARD_H
 
+#include <Locker.h>
 #include <Messenger.h>
 #include <SupportDefs.h>
 

@@ -2,6 +2,7 @@
 #ifndef _HANDLER_H
 #define _HANDLER_H
 
+#include <Message.h>
 #include <SupportDefs.h>
 
 #include <vector>

@@ -4,6 +4,7 @@
 #define _LOOPER_H
 
 #include <Handler.h>
+#include <List.h>
 #include <OS.h>
 
 #include <functional>

@@ -2,7 +2,11 @@
 #ifndef _MESSAGE_H
 #define _MESSAGE_H
 
+#include <AppDefs.h>
+#include <DataIO.h>
+#include <Flattenable.h>
 #include <OS.h>
+#include <Rect.h>
 #include <String.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>

@@ -2,6 +2,7 @@
 #ifndef _MESSAGE_FILTER_H
 #define _MESSAGE_FILTER_H
 
+#include <Handler.h>
 #include <SupportDefs.h>
 
 class BHandler;

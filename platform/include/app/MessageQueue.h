@@ -2,6 +2,8 @@
 #ifndef _MESSAGE_QUEUE_H
 #define _MESSAGE_QUEUE_H
 
+#include <Locker.h>
+#include <Message.h>
 #include <SupportDefs.h>
 
 #include <deque>

@@ -3,6 +3,7 @@
 #ifndef _MESSENGER_H
 #define _MESSENGER_H
 
+#include <Message.h>
 #include <OS.h>
 
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include <AppInfo.h>
 #include <Entry.h>
+#include <Messenger.h>
 #include <OS.h>
 
 class BMessage;

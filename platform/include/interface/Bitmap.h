@@ -5,6 +5,7 @@
 #define _BITMAP_H
 
 #include <GraphicsEnums.h>
+#include <InterfaceDefs.h>
 #include <Rect.h>
 
 class BView;

@@ -6,6 +6,7 @@
 
 #include <FontDefs.h>
 #include <FontTypes.h>
+#include <InterfaceDefs.h>
 #include <Rect.h>
 #include <SupportDefs.h>
 #include <UnicodeBlockObjects.h>

@@ -7,6 +7,7 @@
 
 #include <InterfaceEnums.h>
 #include <Invoker.h>
+#include <List.h>
 #include <ListItem.h>
 #include <View.h>
 

@@ -4,7 +4,9 @@
 #ifndef _MENU_H
 #define _MENU_H
 
+#include <InterfaceDefs.h>
 #include <InterfaceEnums.h>
+#include <List.h>
 #include <Messenger.h>
 #include <View.h>
 

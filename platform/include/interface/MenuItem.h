@@ -7,6 +7,7 @@
 
 #include <InterfaceDefs.h>
 #include <Invoker.h>
+#include <Menu.h>
 #include <Rect.h>
 
 class BMenu;

@@ -8,6 +8,7 @@
 #include <GraphicsDefs.h>
 #include <GraphicsEnums.h>
 #include <Handler.h>
+#include <InterfaceDefs.h>
 #include <Rect.h>
 
 class BBitmap;

@@ -8,9 +8,13 @@
 #ifndef _WINDOW_H
 #define _WINDOW_H
 
+#include <InterfaceDefs.h>
 #include <InterfaceEnums.h>
+#include <List.h>
 #include <Looper.h>
 #include <Rect.h>
+#include <StorageDefs.h>
+#include <View.h>
 
 class BView;
 

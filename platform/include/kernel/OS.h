@@ -3,6 +3,7 @@
 #define _OS_H
 
 #include <CpuTypes.h>
+#include <StorageDefs.h>
 #include <SupportDefs.h>
 #include <SystemInfo.h>
 

@@ -3,6 +3,7 @@
 #ifndef _ENTRY_H
 #define _ENTRY_H
 
+#include <EntryList.h>
 #include <Statable.h>
 #include <StorageDefs.h>
 #include <SupportDefs.h>

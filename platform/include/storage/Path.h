@@ -5,6 +5,7 @@
 #ifndef _PATH_H
 #define _PATH_H
 
+#include <Flattenable.h>
 #include <StorageDefs.h>
 #include <SupportDefs.h>
 

@@ -2,6 +2,9 @@
 #ifndef _AUTOLOCK_H
 #define _AUTOLOCK_H
 
+#include <Locker.h>
+#include <Looper.h>
+
 class BAutolock {
 public:
     BAutolock() {}

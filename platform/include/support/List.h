@@ -2,6 +2,8 @@
 #ifndef _LIST_H
 #define _LIST_H
 
+#include <SupportDefs.h>
+
 class BList {
 public:
     BList() {}

@@ -2,6 +2,9 @@
 #ifndef _LOCKER_H
 #define _LOCKER_H
 
+#include <OS.h>
+#include <SupportDefs.h>
+
 class BLocker {
 public:
     BLocker() {}

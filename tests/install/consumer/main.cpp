@@ -9,10 +9,13 @@ int main() {
     WISP_TRACE(1, 1, "hello from %s", "an installed consumer");
     BMessage message('test');
     message.AddString("name", "value");
-    printf("consumer ok, %d field, enabled=%d\n", message.CountNames(B_ANY_TYPE),
-           WispIsEnabled(1, 1) ? 1 : 0);
-    // The check runs in a namespace of its own; leave nothing of it behind.
-    remove_area_name(wisp::kAreaName);
-    remove_runtime_directory();
+    bool enabled = WispIsEnabled(1, 1);
+    printf("consumer ok, %d field, enabled=%d\n", message.CountNames(B_ANY_TYPE), enabled ? 1 : 0);
+    // The check runs in a namespace of its own: leave nothing of it behind, once no viewer
+    // uses it any more (the run without a viewer comes last).
+    if (!enabled) {
+        remove_area_name(wisp::kAreaName);
+        remove_runtime_directory();
+    }
     return 0;
 }
