@@ -69,9 +69,9 @@ function load(run, program,    file, line, key, name, time, unit, rate, error, i
 
 # The median value of PROGRAM:BENCHMARK in a run, by measure; sets why (and returns "") when
 # there is none.
-function value(run, spec, measure,    program, name, key) {
-    program = substr(spec, 1, index(spec, ":") - 1)
-    name = substr(spec, index(spec, ":") + 1)
+function value(run, benchmark, measure,    program, name, key) {
+    program = substr(benchmark, 1, index(benchmark, ":") - 1)
+    name = substr(benchmark, index(benchmark, ":") + 1)
     load(run, program)
     key = run SUBSEP program SUBSEP name "_median"
     if (!(key in seen)) key = run SUBSEP program SUBSEP name
