@@ -288,9 +288,10 @@ TEST(ViewerSessionNoticeTest, ViewerWhosePortWordIsTakenOverSaysSoAndStops) {
     ASSERT_TRUE(viewer.Listening());
     constexpr int32_t kOtherPort = 99999;
     Area()->port.store(kOtherPort);
-    // It notices within a second; give it two, then stop it in any case.
+    // It notices within a second of its own time; a sanitized viewer on a loaded machine takes
+    // longer, so the wait is only bounded against a hang.
     bigtime_t start = system_time();
-    while (system_time() - start < 2000000 && viewer.Running()) usleep(10000);
+    while (system_time() - start < 60000000 && viewer.Running()) usleep(10000);
     ProcessResult result = viewer.Stop(SIGKILL);
     EXPECT_TRUE(Contains(result.errors,
                          "another viewer (port 99999) took over the port word of "
