@@ -11,10 +11,8 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,12 +23,15 @@
 #include "support/Json.h"
 #include "support/Process.h"
 #include "support/TextDiff.h"
+#include "support/ViewerProgram.h"
 
 namespace {
 
 using wisp_test::JsonValue;
+using wisp_test::LinesOf;
 using wisp_test::ProcessOptions;
 using wisp_test::ProcessResult;
+using wisp_test::ReadWholeFile;
 using wisp_test::RunningProgram;
 
 const std::string kViewer = WISP_VIEWER_PATH;
@@ -58,19 +59,6 @@ std::string TempPath(const char* name) {
     return std::string(testing::TempDir()) + "wisp-view-" + std::to_string(getpid()) + "-" + name;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
 
 // Removes what a run in another namespace left behind.
 void RemoveNamespace(const std::string& name) {
@@ -240,7 +228,7 @@ TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
     ProcessResult result = viewer.Stop();
     EXPECT_EQ(result.exitCode, 0);
 
-    std::vector<std::string> lines = Lines(result.output);
+    std::vector<std::string> lines = LinesOf(result.output);
     ASSERT_EQ(lines.size(), std::size(kTraces) + 2);
     JsonValue summary;
     std::string summaryError;
@@ -318,7 +306,7 @@ TEST(ViewerTimelineTest, DemoTimelineIsValidJsonWithPairedScopes) {
 
     JsonValue timeline;
     std::string error;
-    ASSERT_TRUE(wisp_test::ParseJson(ReadFile(path), &timeline, &error)) << error;
+    ASSERT_TRUE(wisp_test::ParseJson(ReadWholeFile(path), &timeline, &error)) << error;
     ASSERT_EQ(timeline.type, JsonValue::Type::kArray);
     ExpectBalancedScopes(timeline);
 
@@ -351,7 +339,7 @@ TEST(ViewerTimelineTest, ExitWithoutEntryBecomesAnInstant) {
     }
     JsonValue timeline;
     std::string error;
-    ASSERT_TRUE(wisp_test::ParseJson(ReadFile(path), &timeline, &error)) << error;
+    ASSERT_TRUE(wisp_test::ParseJson(ReadWholeFile(path), &timeline, &error)) << error;
     ExpectBalancedScopes(timeline);
     std::vector<std::string> phases;
     for (const JsonValue& event : timeline.items) {
@@ -375,7 +363,7 @@ TEST(ViewerDemoTest, ShowsEveryKindOfTraceFromTheDemo) {
     bool classTrace = false;
     bool objectTrace = false;
     std::map<std::string, int> kinds;
-    for (const std::string& line : Lines(ReadFile(path))) {
+    for (const std::string& line : LinesOf(ReadWholeFile(path))) {
         JsonValue object;
         std::string error;
         ASSERT_TRUE(wisp_test::ParseJson(line, &object, &error)) << error << ": " << line;
@@ -715,7 +703,7 @@ TEST(ViewerMalformedTest, JsonReportsMalformedMessagesAsObjects) {
     std::vector<MalformedCase> cases = MalformedCases();
     Send(viewer.Port(), cases[3].bytes, cases[3].code);
     ProcessResult result = viewer.Stop();
-    std::vector<std::string> lines = Lines(result.output);
+    std::vector<std::string> lines = LinesOf(result.output);
     ASSERT_EQ(lines.size(), 2u) << result.output;
     JsonValue object;
     std::string error;
