@@ -59,7 +59,6 @@ std::string TempPath(const char* name) {
     return std::string(testing::TempDir()) + "wisp-view-" + std::to_string(getpid()) + "-" + name;
 }
 
-
 // Removes what a run in another namespace left behind.
 void RemoveNamespace(const std::string& name) {
     std::string own = wisp_namespace();
