@@ -42,21 +42,43 @@ const char* ColorOfEvent(uint32_t event) {
     return kCyan;
 }
 
+// Control bytes but the tab, and DEL; the line end is one of them.
 bool IsHidden(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7f; }
+
+// The length of the run of visible bytes at the start of the text. Eight bytes are looked at
+// at once, as one word: a word with no byte below 0x20 and none equal to 0x7f is all visible
+// (the usual case); any other word, a tab's too, is looked at byte by byte.
+size_t VisiblePrefix(const char* text, size_t length) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        memcpy(&word, text + i, sizeof(word));
+        uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;  // some byte < 0x20
+        uint64_t del = word ^ (kOnes * 0x7f);
+        uint64_t isDel = (del - kOnes) & ~del & kHighs;  // some byte == 0x7f
+        if ((below | isDel) != 0) break;
+    }
+    for (; i < length; i++) {
+        if (IsHidden(static_cast<unsigned char>(text[i]))) return i;
+    }
+    return length;
+}
 
 // Runs of visible bytes are appended at once: nearly every text is all visible.
 void AppendVisible(std::string& out, const char* text, size_t length) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
-    size_t run = 0;
-    for (size_t i = 0; i < length; i++) {
+    for (size_t i = 0;;) {
+        size_t run = VisiblePrefix(text + i, length - i);
+        out.append(text + i, run);
+        i += run;
+        if (i == length) return;
         unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (!IsHidden(byte)) continue;
-        out.append(text + run, i - run);
         const char escape[4] = {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
         out.append(escape, sizeof(escape));
-        run = i + 1;
+        i++;
     }
-    out.append(text + run, length - run);
 }
 
 void AppendVisible(std::string& out, const std::string& text) {
@@ -67,6 +89,15 @@ void AppendVisible(std::string& out, const std::string& text) {
 // line end adds no empty line.
 void AppendIndentedLines(std::string& out, const char* text, size_t size, const char* indent,
                          const char* color = nullptr) {
+    if (size > 0 && VisiblePrefix(text, size) == size) {
+        // One line, all visible: the usual method and description.
+        out += indent;
+        if (color) out += color;
+        out.append(text, size);
+        if (color) out += kReset;
+        out += '\n';
+        return;
+    }
     size_t start = 0;
     while (start < size) {
         const void* found = memchr(text + start, '\n', size - start);
@@ -153,7 +184,8 @@ void TextWriter::WriteTrace(const Trace& trace) {
     if (const char* known = KnownEventName(record.event)) {
         out += known;
     } else {
-        out += EventName(record.event);
+        out += "event ";  // as EventName writes it, without a string of its own
+        AppendNumber(out, record.event);
     }
     if (fColor) out += kReset;
     out += "  ";
