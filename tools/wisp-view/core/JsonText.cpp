@@ -2,6 +2,7 @@
 #include "core/JsonText.h"
 
 #include <stdint.h>
+#include <string.h>
 
 namespace wisp_view {
 
@@ -57,14 +58,26 @@ size_t Utf8SequenceLength(const unsigned char* text, size_t left) {
     return 0;
 }
 
-}  // namespace
+// Where the escaping writes: a string it appends to, or a buffer that is large enough.
+struct StringOutput {
+    std::string& out;
+    void Append(const char* bytes, size_t size) { out.append(bytes, size); }
+};
+struct BufferOutput {
+    char* at;
+    void Append(const char* bytes, size_t size) {
+        memcpy(at, bytes, size);
+        at += size;
+    }
+};
 
-void AppendJsonString(std::string& out, const char* text, size_t length) {
+template <typename Output>
+void EscapeJson(Output& out, const char* text, size_t length) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    out += '"';
+    out.Append("\"", 1);
     size_t plainStart = 0;
-    auto flushPlain = [&](size_t end) { out.append(text + plainStart, end - plainStart); };
+    auto flushPlain = [&](size_t end) { out.Append(text + plainStart, end - plainStart); };
     for (size_t i = 0; i < length;) {
         unsigned char byte = bytes[i];
         if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
@@ -80,19 +93,32 @@ void AppendJsonString(std::string& out, const char* text, size_t length) {
         }
         flushPlain(i);
         if (byte >= 0x80) {
-            out += kReplacement;
+            out.Append(kReplacement, sizeof(kReplacement) - 1);
         } else if (const char* escape = ShortEscapeOf(byte)) {
-            out += escape;
+            out.Append(escape, 2);
         } else {
-            out += "\\u00";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0xf];
+            const char hex[6] = {
+                '\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+            out.Append(hex, sizeof(hex));
         }
         i++;
         plainStart = i;
     }
     flushPlain(length);
-    out += '"';
+    out.Append("\"", 1);
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, const char* text, size_t length) {
+    StringOutput output{out};
+    EscapeJson(output, text, length);
+}
+
+char* WriteJsonString(char* out, const char* text, size_t length) {
+    BufferOutput output{out};
+    EscapeJson(output, text, length);
+    return output.at;
 }
 
 }  // namespace wisp_view

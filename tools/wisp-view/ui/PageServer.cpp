@@ -44,9 +44,14 @@ void Refuse(Response& response, int status, const std::string& why) {
     response.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
-std::string Event(const char* name, const std::string& data) {
+void AppendEvent(std::string& out, const char* name, const std::string& data) {
     // The data is JSON whose texts are escaped: it holds no line end that could end the event.
-    return std::string("event: ") + name + "\ndata: " + data + "\n\n";
+    out.reserve(out.size() + data.size() + 32);
+    out += "event: ";
+    out += name;
+    out += "\ndata: ";
+    out += data;
+    out += "\n\n";
 }
 
 // Decimal, or hexadecimal with 0x; 32 bits.
@@ -182,18 +187,18 @@ void PageServer::Route() {
                 if (!state->greeted) {
                     state->greeted = true;
                     out += "retry: 2000\n\n";
-                    out += Event("hello", HelloJson());
+                    AppendEvent(out, "hello", HelloJson());
                 }
                 if (fMasks) {
                     MaskControl::Masks masks = fMasks->Read();
                     if (!state->sentMasks || masks != state->masks) {
                         state->sentMasks = true;
                         state->masks = masks;
-                        out += Event("masks", MasksJson());
+                        AppendEvent(out, "masks", MasksJson());
                     }
                 } else if (!state->sentMasks) {
                     state->sentMasks = true;
-                    out += Event("masks", MasksJson());
+                    AppendEvent(out, "masks", MasksJson());
                 }
                 PageFeed::Chunk chunk;
                 auto wait = out.empty() ? kReadWait : std::chrono::milliseconds(0);
@@ -202,10 +207,10 @@ void PageServer::Route() {
                     return false;
                 }
                 if (chunk.skipped > 0) {
-                    out += Event("skipped", "{\"rows\":" + std::to_string(chunk.skipped) + "}");
+                    AppendEvent(out, "skipped", "{\"rows\":" + std::to_string(chunk.skipped) + "}");
                 }
-                if (chunk.rowCount > 0) out += Event("traces", chunk.rows);
-                if (!chunk.counts.empty()) out += Event("counts", chunk.counts);
+                if (chunk.rowCount > 0) AppendEvent(out, "traces", chunk.rows);
+                if (!chunk.counts.empty()) AppendEvent(out, "counts", chunk.counts);
                 if (out.empty()) {
                     if (++state->quietWaits < kHeartbeatWaits) return true;
                     out = ":\n\n";
