@@ -62,7 +62,11 @@ void PageFeed::SetCounts(std::string counts) {
 
 bool PageFeed::Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds timeout,
                     std::chrono::milliseconds batchDelay, Chunk* chunk) {
-    *chunk = Chunk();
+    // Cleared, not replaced: a stream reuses its chunk's storage from read to read.
+    chunk->rows.clear();
+    chunk->rowCount = 0;
+    chunk->skipped = 0;
+    chunk->counts.clear();
     std::unique_lock<std::mutex> lock(fLock);
     if (!fChanged.wait_for(lock, timeout, [&] { return HasNews(*cursor); })) return true;
     if (fClosed) return false;

@@ -62,7 +62,8 @@ public:
 
     // Waits up to timeout for rows or counts past the cursor, then gives whole batches of at
     // most maxRows rows in all (one batch at least), after lingering up to batchDelay for more
-    // so that rows travel together. False once the feed is closed.
+    // so that rows travel together. False once the feed is closed. The chunk's texts keep
+    // their storage, so that a stream that passes the same chunk each time allocates rarely.
     bool Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds timeout,
               std::chrono::milliseconds batchDelay, Chunk* chunk);
 

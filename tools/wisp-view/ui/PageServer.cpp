@@ -26,6 +26,8 @@ constexpr int kHeartbeatWaits = 10;
 // Each open page holds one of these threads with its stream; the others serve its requests.
 constexpr size_t kServerThreads = 16;
 constexpr size_t kMaxBody = 1024;
+// The most a stream keeps of the buffers of its events between them.
+constexpr size_t kMaxReusedBytes = 16u << 20;
 
 // The page loads nothing but its own files and never runs text as script or markup; no other
 // site may frame it, learn its address from a referrer, or read it (no CORS header at all).
@@ -80,6 +82,10 @@ struct StreamState {
     bool sentMasks = false;
     MaskControl::Masks masks = {};
     int quietWaits = 0;
+    // Reused from event to event: a stream that is read as fast as traces come writes
+    // megabytes a second, which fresh buffers would take from the kernel page by page.
+    PageFeed::Chunk chunk;
+    std::string out;
 };
 
 }  // namespace
@@ -183,7 +189,8 @@ void PageServer::Route() {
         auto state = std::make_shared<StreamState>();
         response.set_chunked_content_provider(
             "text/event-stream", [this, state](size_t, httplib::DataSink& sink) {
-                std::string out;
+                std::string& out = state->out;
+                out.clear();
                 if (!state->greeted) {
                     state->greeted = true;
                     out += "retry: 2000\n\n";
@@ -200,7 +207,7 @@ void PageServer::Route() {
                     state->sentMasks = true;
                     AppendEvent(out, "masks", MasksJson());
                 }
-                PageFeed::Chunk chunk;
+                PageFeed::Chunk& chunk = state->chunk;
                 auto wait = out.empty() ? kReadWait : std::chrono::milliseconds(0);
                 if (!fFeed.Read(&state->cursor, kRowsPerEvent, wait, kBatchDelay, &chunk)) {
                     sink.done();
@@ -216,7 +223,13 @@ void PageServer::Route() {
                     out = ":\n\n";
                 }
                 state->quietWaits = 0;
-                return sink.write(out.data(), out.size());
+                bool written = sink.write(out.data(), out.size());
+                // What a burst of large traces needed is not kept for ever.
+                if (out.capacity() > kMaxReusedBytes) {
+                    std::string().swap(out);
+                    std::string().swap(chunk.rows);
+                }
+                return written;
             });
     });
 
