@@ -37,12 +37,20 @@ char* Text(char* out, const char*& row) {
 }  // namespace
 
 void AppendPageRow(std::string& rows, const Trace& trace) {
-    rows.append(reinterpret_cast<const char*>(&trace.record), sizeof(trace.record));
+    // Sized once and copied into: nine appends were most of what a trace cost the sink.
+    size_t size = sizeof(trace.record) + kTextCount * sizeof(uint32_t);
+    for (std::string Trace::*member : kTexts) size += (trace.*member).size();
+    size_t at = rows.size();
+    rows.resize(at + size);
+    char* out = &rows[at];
+    memcpy(out, &trace.record, sizeof(trace.record));
+    out += sizeof(trace.record);
     for (std::string Trace::*member : kTexts) {
         const std::string& text = trace.*member;
         uint32_t length = static_cast<uint32_t>(text.size());
-        rows.append(reinterpret_cast<const char*>(&length), sizeof(length));
-        rows.append(text);
+        memcpy(out, &length, sizeof(length));
+        memcpy(out + sizeof(length), text.data(), length);
+        out += sizeof(length) + length;
     }
 }
 

@@ -118,6 +118,12 @@ void AppendIndentedLines(std::string& out, const std::string& text, const char* 
     AppendIndentedLines(out, text.data(), text.size(), indent, color);
 }
 
+// The texts of a heading line that are copied into it as they are (longer ones are appended
+// to the output the careful way), and the buffer that then holds the longest line: the
+// numbers, the time, the colours, the event's name, and two such texts.
+constexpr size_t kInlineText = 128;
+constexpr size_t kHeadingBytes = 256 + 2 * kInlineText;
+
 // Writes into a buffer that the caller sized for the longest text.
 class HeadingWriter {
 public:
@@ -127,8 +133,8 @@ public:
         memcpy(fAt, text, N - 1);
         fAt += N - 1;
     }
-    void Put(const char* text) {
-        size_t length = strlen(text);
+    void Put(const char* text) { Put(text, strlen(text)); }
+    void Put(const char* text, size_t length) {
         memcpy(fAt, text, length);
         fAt += length;
     }
@@ -155,10 +161,21 @@ void TextWriter::AppendColored(std::string& out, const char* color, const std::s
 void TextWriter::WriteTrace(const Trace& trace) {
     const wisp::FingerPrint& record = trace.record;
     std::string& out = fOutput.Buffer();
-    // The heading up to the category's name is of bounded length: it is put together on the
-    // stack and appended at once (a dozen small appends were a large share of the time).
-    char heading[160];
+    // The heading line is put together on the stack and appended at once (a dozen small
+    // appends were a large share of the time). Its texts (the category's name and the file)
+    // are copied in when they are short and all visible, the usual case; any other is
+    // appended the careful way, after what the buffer holds so far.
+    char heading[kHeadingBytes];
     HeadingWriter line(heading);
+    auto putVisible = [&](const std::string& text) {
+        if (text.size() <= kInlineText && VisiblePrefix(text.data(), text.size()) == text.size()) {
+            line.Put(text.data(), text.size());
+            return;
+        }
+        out.append(heading, line.Size());
+        line = HeadingWriter(heading);
+        AppendVisible(out, text);
+    };
     if (fColor) line.Put(kBold);
     line.Put("#");
     line.Number(record.sequence);
@@ -169,32 +186,31 @@ void TextWriter::WriteTrace(const Trace& trace) {
     line.Number(record.team);
     line.Put("  thread ");
     line.Number(record.thread);
-    // The heading "category N (name)": only the user's name can hold bytes to hide.
     line.Put("  category ");
     line.Number(record.category);
-    out.append(heading, line.Size());
     const std::string& name = fNames.Name(record.category);
     if (!name.empty()) {
-        out += " (";
-        AppendVisible(out, name);
-        out += ')';
+        line.Put(" (");
+        putVisible(name);
+        line.Put(")");
     }
-    out += "  ";
-    if (fColor) out += ColorOfEvent(record.event);
+    line.Put("  ");
+    if (fColor) line.Put(ColorOfEvent(record.event));
     if (const char* known = KnownEventName(record.event)) {
-        out += known;
+        line.Put(known);
     } else {
-        out += "event ";  // as EventName writes it, without a string of its own
-        AppendNumber(out, record.event);
+        line.Put("event ");  // as EventName writes it, without a string of its own
+        line.Number(record.event);
     }
-    if (fColor) out += kReset;
-    out += "  ";
-    if (fColor) out += kDim;
-    AppendVisible(out, trace.file);
-    out += ':';
-    AppendNumber(out, record.line);
-    if (fColor) out += kReset;
-    out += '\n';
+    if (fColor) line.Put(kReset);
+    line.Put("  ");
+    if (fColor) line.Put(kDim);
+    putVisible(trace.file);
+    line.Put(":");
+    line.Number(record.line);
+    if (fColor) line.Put(kReset);
+    line.Put("\n");
+    out.append(heading, line.Size());
     AppendIndentedLines(out, trace.method, kMethodIndent, fColor ? kBold : nullptr);
     int64_t elapsed = 0;
     if (record.event == wisp::kMethodExitEvent && ParseElapsed(trace.description, &elapsed)) {
