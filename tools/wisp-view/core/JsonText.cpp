@@ -58,6 +58,19 @@ size_t Utf8SequenceLength(const unsigned char* text, size_t left) {
     return 0;
 }
 
+// Whether the eight bytes at text are all printable ASCII other than the quote and the
+// backslash, looked at as one word: the usual case, which needs no byte by byte look.
+bool IsPlainWord(const char* text) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    uint64_t word;
+    memcpy(&word, text, sizeof(word));
+    auto hasZeroByte = [&](uint64_t value) { return (value - kOnes) & ~value & kHighs; };
+    uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;  // some byte < 0x20
+    uint64_t special = hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'));
+    return ((word & kHighs) | below | special) == 0;
+}
+
 // Where the escaping writes: a string it appends to, or a buffer that is large enough.
 struct StringOutput {
     std::string& out;
@@ -79,6 +92,8 @@ void EscapeJson(Output& out, const char* text, size_t length) {
     size_t plainStart = 0;
     auto flushPlain = [&](size_t end) { out.Append(text + plainStart, end - plainStart); };
     for (size_t i = 0; i < length;) {
+        while (i + 8 <= length && IsPlainWord(text + i)) i += 8;
+        if (i == length) break;
         unsigned char byte = bytes[i];
         if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
             i++;

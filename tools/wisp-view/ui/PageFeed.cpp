@@ -62,8 +62,6 @@ void PageFeed::SetCounts(std::string counts) {
 
 bool PageFeed::Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds timeout,
                     std::chrono::milliseconds batchDelay, Chunk* chunk) {
-    // Cleared, not replaced: a stream reuses its chunk's storage from read to read.
-    chunk->rows.clear();
     chunk->rowCount = 0;
     chunk->skipped = 0;
     chunk->counts.clear();
@@ -106,10 +104,10 @@ void PageFeed::WriteJson(const std::vector<std::pair<std::shared_ptr<const Rows>
                          std::string* out) const {
     // The buffer grows by doubling, so that its bytes are cleared about once, not once per
     // row at the worst case's size; it starts at about what rows of plain text take.
-    size_t used = 0;
+    size_t used = out->size();
     size_t kept = 0;
     for (const auto& [rows, first] : batches) kept += rows->bytes.size() - rows->starts[first];
-    out->resize(2 * kept + 64);
+    out->resize(used + 2 * kept + 64);
     auto room = [&](size_t size) {
         if (used + size > out->size()) out->resize(std::max(2 * out->size(), used + size));
         return &(*out)[used];

@@ -36,7 +36,7 @@ public:
 
     // What one read gives.
     struct Chunk {
-        std::string rows;  // a JSON array of the rows, "" when there are none
+        std::string rows;  // what it held, then a JSON array of the rows when there are any
         size_t rowCount = 0;
         uint64_t skipped = 0;  // rows that were dropped before this connection read them
         std::string counts;    // the counts, when they changed since the cursor's version
@@ -62,8 +62,9 @@ public:
 
     // Waits up to timeout for rows or counts past the cursor, then gives whole batches of at
     // most maxRows rows in all (one batch at least), after lingering up to batchDelay for more
-    // so that rows travel together. False once the feed is closed. The chunk's texts keep
-    // their storage, so that a stream that passes the same chunk each time allocates rarely.
+    // so that rows travel together. False once the feed is closed. The rows are appended to
+    // what chunk->rows holds (the caller's head of an event, say), so that a stream that
+    // passes the same chunk each time allocates rarely and copies nothing.
     bool Read(Cursor* cursor, size_t maxRows, std::chrono::milliseconds timeout,
               std::chrono::milliseconds batchDelay, Chunk* chunk);
 

@@ -46,6 +46,8 @@ void Refuse(Response& response, int status, const std::string& why) {
     response.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
+constexpr char kTracesHead[] = "event: traces\ndata: ";
+
 void AppendEvent(std::string& out, const char* name, const std::string& data) {
     // The data is JSON whose texts are escaped: it holds no line end that could end the event.
     out.reserve(out.size() + data.size() + 32);
@@ -207,16 +209,28 @@ void PageServer::Route() {
                     state->sentMasks = true;
                     AppendEvent(out, "masks", MasksJson());
                 }
+                // The rows are written straight after the head of their event, behind what
+                // the stream has to say before them: they are the bulk of its bytes.
                 PageFeed::Chunk& chunk = state->chunk;
                 auto wait = out.empty() ? kReadWait : std::chrono::milliseconds(0);
-                if (!fFeed.Read(&state->cursor, kRowsPerEvent, wait, kBatchDelay, &chunk)) {
+                chunk.rows.clear();
+                chunk.rows.swap(out);  // the two buffers take turns
+                size_t before = chunk.rows.size();
+                chunk.rows += kTracesHead;
+                bool open = fFeed.Read(&state->cursor, kRowsPerEvent, wait, kBatchDelay, &chunk);
+                if (chunk.rowCount > 0) {
+                    chunk.rows += "\n\n";
+                } else {
+                    chunk.rows.resize(before);
+                }
+                out.swap(chunk.rows);
+                if (!open) {
                     sink.done();
                     return false;
                 }
                 if (chunk.skipped > 0) {
                     AppendEvent(out, "skipped", "{\"rows\":" + std::to_string(chunk.skipped) + "}");
                 }
-                if (chunk.rowCount > 0) AppendEvent(out, "traces", chunk.rows);
                 if (!chunk.counts.empty()) AppendEvent(out, "counts", chunk.counts);
                 if (out.empty()) {
                     if (++state->quietWaits < kHeartbeatWaits) return true;
@@ -225,7 +239,7 @@ void PageServer::Route() {
                 state->quietWaits = 0;
                 bool written = sink.write(out.data(), out.size());
                 // What a burst of large traces needed is not kept for ever.
-                if (out.capacity() > kMaxReusedBytes) {
+                if (out.capacity() > kMaxReusedBytes || chunk.rows.capacity() > kMaxReusedBytes) {
                     std::string().swap(out);
                     std::string().swap(chunk.rows);
                 }
