@@ -59,7 +59,7 @@ void PageSink::HandOver() {
     if (fStarts.empty()) return;
     // The feed keeps what the batch holds: a batch that a quiet port handed over early gives
     // back the room it did not use.
-    if (fBatch.size() < fBatch.capacity() / 2) fBatch.shrink_to_fit();
+    if (fBatch.size() < fBatch.capacity() / 4 * 3) fBatch.shrink_to_fit();
     if (fStarts.size() < fStarts.capacity() / 2) fStarts.shrink_to_fit();
     fFeed.Append(std::move(fBatch), std::move(fStarts));
     fBatch = std::string();
