@@ -132,6 +132,49 @@ TEST(PageFeedTest, CloseEndsAReadThatWaits) {
     EXPECT_FALSE(result);
 }
 
+// A reader formats the rows it took outside the feed's lock while the viewer's thread goes on
+// appending and dropping the oldest: every row it gets is whole and is the row of its number,
+// and what it got and what it was told it missed add up to what was appended.
+TEST(PageFeedTest, AReaderGetsEveryRowOrItsCountWhileTheOldestAreDropped) {
+    constexpr uint64_t kBatches = 2000;
+    constexpr uint64_t kRowsPerBatch = 10;
+    constexpr uint64_t kRows = kBatches * kRowsPerBatch;
+    PageFeed feed(50, 1 << 20);  // far fewer than are appended: rows drop all along
+    std::thread appender([&] {
+        uint64_t number = 0;
+        for (uint64_t b = 0; b < kBatches; b++) {
+            std::string rows;
+            std::vector<uint32_t> starts;
+            for (uint64_t r = 0; r < kRowsPerBatch; r++) {
+                starts.push_back(static_cast<uint32_t>(rows.size()));
+                rows += "[" + std::to_string(number++) + "]";
+            }
+            feed.Append(std::move(rows), std::move(starts));
+        }
+    });
+    PageFeed::Cursor cursor;
+    PageFeed::Chunk chunk;
+    uint64_t got = 0, missed = 0, wrong = 0;
+    while (cursor.next < kRows) {
+        uint64_t expected = cursor.next;
+        ASSERT_TRUE(feed.Read(&cursor, 25, milliseconds(10000), milliseconds(0), &chunk));
+        missed += chunk.skipped;
+        expected += chunk.skipped;
+        size_t parsed = 0;
+        for (size_t at = chunk.rows.find('[', 1); at != std::string::npos;
+             at = chunk.rows.find('[', at + 1), parsed++) {
+            if (std::stoull(chunk.rows.substr(at + 1)) != expected++) wrong++;
+        }
+        EXPECT_EQ(parsed, chunk.rowCount);
+        got += chunk.rowCount;
+        chunk.rows.clear();
+    }
+    appender.join();
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(got + missed, kRows);
+    EXPECT_GT(got, 0u);
+}
+
 // Traces kept as rows and read back as the JSON the page parses, byte for byte: texts from
 // other programs escaped (markup stays text), bytes that are not UTF-8 replaced, and a row
 // whose JSON is many times its kept size (every byte escaped) written whole.
