@@ -81,11 +81,12 @@ bool BMessage::Data::IndexUniqueName(size_t index) {
 }
 
 BMessage::Data::Field* BMessage::Data::FindIndexed(const char* name, size_t length) {
-    size_t mask = nameIndex.size() - 1;
+    const size_t mask = nameIndex.size() - 1;
+    const uint64 key = wisp_app::NameKey(name, length);
     for (size_t slot = HashName(name, length) & mask; nameIndex[slot] != 0;
          slot = (slot + 1) & mask) {
         Field& field = fields[nameIndex[slot] - 1];
-        if (field.nameKey == wisp_app::NameKey(name, length) && Named(field, name, length)) {
+        if (field.nameKey == key && Named(field, name, length)) {
             return &field;
         }
     }
@@ -325,12 +326,13 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data, s
         return B_BAD_VALUE;
     }
     if (!fData) fData.reset(Data::Make());
-    size_t nameLength = wisp_app::NameLength(name);
-    Data::Field* field = fData->Find(name, nameLength);
+    size_t nameLength;
+    const uint64 nameKey = wisp_app::MeasureName(name, &nameLength);
+    Data::Field* field = fData->Find(name, nameLength, nameKey);
     if (field != nullptr && field->type != type) return B_BAD_TYPE;
     // The item first: storing the name may move the store, not the fields.
     uint32 offset = fData->Store(data, static_cast<size_t>(numBytes));
-    if (field == nullptr) field = &fData->AddField(name, nameLength, type, isFixedSize);
+    if (field == nullptr) field = &fData->AddField(name, nameLength, nameKey, type, isFixedSize);
     fData->AddItem(*field, offset, static_cast<uint32>(numBytes));
     return B_OK;
 }

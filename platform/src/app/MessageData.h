@@ -190,6 +190,18 @@ inline uint64 NameKey(const char* name, size_t length) {
     return key;
 }
 
+// The length of a zero-terminated name and its NameKey, from one walk over its first bytes (a
+// name is mostly a few bytes long: measuring it and then reading it again cost twice).
+inline uint64 MeasureName(const char* name, size_t* length) {
+    uint64 key = 0;
+    size_t i = 0;
+    for (; i < 8 && name[i] != '\0'; i++) {
+        key |= static_cast<uint64>(static_cast<uint8>(name[i])) << (8 * i);
+    }
+    *length = i < 8 ? i : 8 + NameLength(name + 8);
+    return key;
+}
+
 // The emptied Data that this thread keeps for its next message, and whether it may keep one
 // now (Message.cpp).
 extern __thread void* tSpare __attribute__((tls_model("initial-exec"), visibility("hidden")));
@@ -276,7 +288,9 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
 
     Field* Find(const char* name) {
         if (Field* own = FindOwnName(name)) return own;
-        return Find(name, wisp_app::NameLength(name));
+        size_t length;
+        const uint64 key = wisp_app::MeasureName(name, &length);
+        return Find(name, length, key);
     }
     // A name that GetInfo handed out points at a field's own name in the store: such a field is
     // found by its offset alone, with no hash and no comparison of text (see Message.cpp).
@@ -286,9 +300,6 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
     }
     // Remembers, for this thread, the field that GetInfo has just handed out.
     void NoteHandedOut(size_t field) const;
-    Field* Find(const char* name, size_t length) {
-        return Find(name, length, wisp_app::NameKey(name, length));
-    }
     Field* Find(const char* name, size_t length, uint64 key) {
         if (!nameIndex.empty()) return FindIndexed(name, length);
         for (Field& field : fields) {
@@ -318,11 +329,8 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
         return offset;
     }
 
-    // Adds a field without items; the name must not be in use.
-    Field& AddField(const char* name, size_t nameLength, type_code type, bool fixedSize) {
-        return AddField(name, nameLength, wisp_app::NameKey(name, nameLength), type, fixedSize);
-    }
-    // The same, with the name's key already made (wisp_app::NameKey).
+    // Adds a field without items; the name must not be in use, nameKey is its
+    // wisp_app::NameKey.
     Field& AddField(const char* name, size_t nameLength, uint64 nameKey, type_code type,
                     bool fixedSize) {
         uint32 nameOffset = Store(name, nameLength);
