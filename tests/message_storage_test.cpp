@@ -168,4 +168,28 @@ TEST(MessageStorageTest, LargeMessagesCopiesAndReuse) {
     EXPECT_EQ(large.FlattenedSize(), 16);
 }
 
+// A message that grew onto the heap, with a name index, is kept for the thread's next message
+// with its room: that message starts empty and indexes its own fields anew.
+TEST(MessageStorageTest, NextMessageAfterOneThatGrewStartsEmpty) {
+    auto name = [](int index) { return "field" + std::to_string(index); };
+    {
+        BMessage grown;
+        for (int i = 0; i < 20; i++) grown.AddString(name(i).c_str(), std::string(40, 'g').c_str());
+        EXPECT_EQ(Text(grown, name(19).c_str()), std::string(40, 'g'));
+    }
+    BMessage next;
+    EXPECT_TRUE(next.IsEmpty());
+    EXPECT_EQ(next.FlattenedSize(), 16);
+    next.AddString(name(3).c_str(), "three");
+    EXPECT_EQ(Text(next, name(3).c_str()), "three");
+    EXPECT_EQ(Text(next, name(4).c_str()), "<missing>");
+    for (int i = 0; i < 18; i++) {
+        if (i != 3) next.AddString(name(i).c_str(), name(i).c_str());
+    }
+    EXPECT_EQ(next.CountNames(B_ANY_TYPE), 18);
+    EXPECT_EQ(Text(next, name(17).c_str()), name(17));
+    EXPECT_EQ(Text(next, name(3).c_str()), "three");
+    EXPECT_EQ(Text(next, name(19).c_str()), "<missing>");
+}
+
 }  // namespace

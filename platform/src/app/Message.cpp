@@ -128,8 +128,8 @@ BMessage::Data::Field* BMessage::Data::FindByNameOffset(const char* name) {
 
 // Each thread keeps one emptied Data for the next message it makes, so that a thread that
 // builds or reads one message after another (a trace, a viewer) allocates none. A Data that
-// grew onto the heap is freed instead. Plain thread-locals: they stay readable after the
-// cleanup below has run, when a message is destroyed late in the thread's exit.
+// grew larger than Data::Reusable allows is freed instead. Plain thread-locals: they stay readable
+// after the cleanup below has run, when a message is destroyed late in the thread's exit.
 namespace wisp_app {
 __attribute__((tls_model("initial-exec"))) __thread void* tSpare = nullptr;
 __attribute__((tls_model("initial-exec"))) __thread bool tSpareOpen = false;

@@ -37,6 +37,7 @@ public:
     }
 
     size_t size() const { return fSize; }
+    size_t capacity() const { return fCapacity; }
     bool Inline() const { return fData == fInline; }
     bool empty() const { return fSize == 0; }
     T* data() { return fData; }
@@ -275,15 +276,21 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
             data->fields.clear();
             data->items.clear();
             data->bytes.clear();
+            data->nameIndex.clear();
             data->unusedBytes = 0;
             wisp_app::tSpare = data;
             return;
         }
         RecycleSlowly(data);
     }
-    // Whether the Data holds no heap memory of its own, so that keeping it costs nothing.
+    // Whether the Data is small enough to be kept as a spare, with the room it grew onto the
+    // heap (a few kilobytes at most), so that the next message of its size allocates nothing.
+    static constexpr size_t kSpareFields = 32;
+    static constexpr size_t kSpareItems = 64;
+    static constexpr size_t kSpareBytes = 4096;
     bool Reusable() const {
-        return fields.Inline() && items.Inline() && bytes.Inline() && nameIndex.capacity() == 0;
+        return fields.capacity() <= kSpareFields && items.capacity() <= kSpareItems &&
+               bytes.capacity() <= kSpareBytes && nameIndex.capacity() <= 4 * kSpareFields;
     }
 
     Field* Find(const char* name) {
