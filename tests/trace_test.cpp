@@ -273,6 +273,23 @@ TEST(TraceMethodTest, EntryAndExitFollowTheirOwnBits) {
     }
 }
 
+// The entry's arguments reach its description whole: the integers beyond the registers come
+// from the stack, the floating-point ones from the vector registers. A viewer that has left
+// (no port) gets no entry even where its mask still wants it.
+TEST(TraceMethodTest, EntryDescriptionTakesEveryKindOfArgument) {
+    TraceReceiver viewer;
+    viewer.SetMask(7, 64);
+    testing::internal::CaptureStdout();
+    { TraceMethod scope(7, 1, "f", "m", "%d %s %.2f %ld %g %c", -3, "two", 1.5, 4L, 2.5e-3, 'x'); }
+    viewer.Block()->port.store(wisp::kNoPort);
+    { TraceMethod scope(7, 1, "f", "m", "nobody listens"); }
+    viewer.Block()->port.store(viewer.Port());
+    testing::internal::GetCapturedStdout();
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].description, "-3 two 1.50 4 0.0025 x");
+}
+
 TEST(TraceMethodTest, MacrosSupplyTheSourceAndSkipArgumentsWhenOff) {
     TraceReceiver viewer;
     int evaluated = 0;
