@@ -167,6 +167,12 @@ TEST(TraceSimpleTest, DescriptionsAreWhatPrintfGives) {
         WISP_DESCRIPTION_CASE("%#x %+d %.3s %p", 255u, 7, "abcdef", nullptr),
         WISP_DESCRIPTION_CASE("ab%cde", 0),  // a zero ends the text
         WISP_DESCRIPTION_CASE("%lc|%ls|%g", L'x', L"wide", 1e100),
+        // More spans and conversions than the library keeps apart: joined into one text, also
+        // where the join meets the cut.
+        WISP_DESCRIPTION_CASE("%d,%u,%x,%s,%d,%u,%x,%s,%d,%u,%x,%s", -1, 2u, 3u, "four", -5, 6u, 7u,
+                              "eight", -9, 10u, 11u, "twelve"),
+        WISP_DESCRIPTION_CASE("%d %d %d %d %d %d %d %d %d%s|%d", 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                              long1020.c_str(), 10),
     };
 #undef WISP_DESCRIPTION_CASE
     for (const Case& c : cases) {

@@ -1,9 +1,11 @@
 // A trace message written to the viewer's port as it is, without a BMessage: the flattened
 // bytes of the message P, F, M, D, X (docs/wire-format.md) are a few small headers on the
-// stack and the caller's record and texts, handed to the port as pieces.
+// stack and the caller's record and texts, handed to the port as pieces, so that each text is
+// copied once, by the port.
 #ifndef WISP_CORE_TRACE_MESSAGE_H
 #define WISP_CORE_TRACE_MESSAGE_H
 
+#include <WispPorts.h>
 #include <stddef.h>
 #include <string.h>
 #include <wisp/Protocol.h>
@@ -21,6 +23,19 @@ inline FieldText TextOf(const char* text) {
     return text ? FieldText{text, strlen(text)} : FieldText{"", 0};
 }
 
+// A text as pieces, without its terminating zero (the message supplies it).
+struct TextPieces {
+    static constexpr int kMaxPieces = 16;
+    wisp_port_piece pieces[kMaxPieces];
+    int count;
+    size_t length;
+};
+
+// A zero-terminated text as one piece.
+inline TextPieces PiecesOf(FieldText text) {
+    return TextPieces{{{text.bytes, text.length}}, 1, text.length};
+}
+
 // The order in which the texts follow the record.
 enum class FieldOrder {
     kDetailsLast,      // F, M, D, X: every trace but the method entry
@@ -30,7 +45,8 @@ enum class FieldOrder {
 // Writes the message to the port that the control area names now, without waiting. Takes no
 // lock and allocates nothing; a message that the port has no room for is lost.
 __attribute__((visibility("hidden"))) void SendTrace(const FingerPrint& record, FieldText file,
-                                                     FieldText method, FieldText description,
+                                                     FieldText method,
+                                                     const TextPieces& description,
                                                      FieldText details, FieldOrder order);
 
 }  // namespace wisp
