@@ -78,8 +78,7 @@ FieldText Joined(const TextPieces& text, char* buffer) {
 
 void GatherDataAndSend(wisp::FingerPrint* record, const char* file, const char* method,
                        const char* description, BString& details) {
-    wisp::SendTrace(*record, wisp::TextOf(file), wisp::TextOf(method),
-                    wisp::PiecesOf(wisp::TextOf(description)),
+    wisp::SendTrace(*record, wisp::TextOf(file), wisp::TextOf(method), wisp::TextOf(description),
                     wisp::FieldText{details.String(), static_cast<size_t>(details.Length())},
                     wisp::FieldOrder::kDetailsLast);
 }

@@ -159,8 +159,8 @@ private:
 
 }  // namespace
 
-void SendTrace(const FingerPrint& record, FieldText file, FieldText method,
-               const TextPieces& description, FieldText details, FieldOrder order) {
+void SendTrace(const FingerPrint& record, FieldText file, FieldText method, PiecedText description,
+               FieldText details, FieldOrder order) {
     const FieldText texts[kTextFieldCount] = {file, method, {nullptr, description.length}, details};
     MessagePieces message;
     message.Own(kRecordHead.data, kRecordHeadSize);

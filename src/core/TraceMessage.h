@@ -23,18 +23,22 @@ inline FieldText TextOf(const char* text) {
     return text ? FieldText{text, strlen(text)} : FieldText{"", 0};
 }
 
-// A text as pieces, without its terminating zero (the message supplies it).
+// Room for a text as pieces, without its terminating zero (the message supplies it).
 struct TextPieces {
-    static constexpr int kMaxPieces = 16;
+    static constexpr int kMaxPieces = 8;
     wisp_port_piece pieces[kMaxPieces];
     int count;
     size_t length;
 };
 
-// A zero-terminated text as one piece.
-inline TextPieces PiecesOf(FieldText text) {
-    return TextPieces{{{text.bytes, text.length}}, 1, text.length};
-}
+// A text given as pieces, without its terminating zero.
+struct PiecedText {
+    const wisp_port_piece* pieces;
+    int count;
+    size_t length;
+};
+
+inline PiecedText ViewOf(const TextPieces& text) { return {text.pieces, text.count, text.length}; }
 
 // The order in which the texts follow the record.
 enum class FieldOrder {
@@ -45,9 +49,15 @@ enum class FieldOrder {
 // Writes the message to the port that the control area names now, without waiting. Takes no
 // lock and allocates nothing; a message that the port has no room for is lost.
 __attribute__((visibility("hidden"))) void SendTrace(const FingerPrint& record, FieldText file,
-                                                     FieldText method,
-                                                     const TextPieces& description,
+                                                     FieldText method, PiecedText description,
                                                      FieldText details, FieldOrder order);
+
+// The same with a description in one.
+inline void SendTrace(const FingerPrint& record, FieldText file, FieldText method,
+                      FieldText description, FieldText details, FieldOrder order) {
+    const wisp_port_piece piece = {description.bytes, description.length};
+    SendTrace(record, file, method, PiecedText{&piece, 1, description.length}, details, order);
+}
 
 }  // namespace wisp
 

@@ -35,16 +35,16 @@ __attribute__((noinline)) void SendSimple(WispCategory category, WispEvent event
     wisp::FormatSpace space;
     wisp::TextPieces description;
     wisp::Describe(format, args, &space, &description);
-    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), description, kEmpty,
-                    FieldOrder::kDetailsLast);
+    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), wisp::ViewOf(description),
+                    kEmpty, FieldOrder::kDetailsLast);
 }
 
 __attribute__((noinline)) void SendClass(WispCategory category, WispEvent event, unsigned long line,
                                          const char* file, const char* method) {
     wisp::FingerPrint record;
     wisp::FillRecord(&record, category, event, line);
-    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), wisp::PiecesOf(kEmpty),
-                    kEmpty, FieldOrder::kDetailsLast);
+    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), kEmpty, kEmpty,
+                    FieldOrder::kDetailsLast);
 }
 
 // The entry is also printed to standard output with the message dump, which needs the message
@@ -73,7 +73,7 @@ __attribute__((noinline)) void SendEntry(int64_t start, WispCategory category, u
     // The print needs the text in one; the message is written from the pieces all the same.
     char joined[wisp::kLongestDescription + 1];
     PrintEntry(record, fileText, methodText, wisp::Joined(description, joined));
-    wisp::SendTrace(record, fileText, methodText, description, kEmpty,
+    wisp::SendTrace(record, fileText, methodText, wisp::ViewOf(description), kEmpty,
                     FieldOrder::kDescriptionLast);
 }
 
@@ -155,8 +155,8 @@ void TraceMethod::TraceExit() {
     wisp::FillRecordAt(&record, category, wisp::kMethodExitEvent, line, now);
     char elapsed[32];
     wisp::FormatElapsed(elapsed, now - start);
-    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method),
-                    wisp::PiecesOf(wisp::TextOf(elapsed)), kEmpty, FieldOrder::kDetailsLast);
+    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), wisp::TextOf(elapsed), kEmpty,
+                    FieldOrder::kDetailsLast);
 }
 
 namespace wisp {
