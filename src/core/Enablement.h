@@ -24,7 +24,9 @@ inline const ControlBlock* CurrentBlock() { return gControlBlock.load(std::memor
 // mask before the port, since the block of "no viewer" has every mask clear and a viewer
 // usually wants few events, so the usual cases end after the mask.
 inline bool IsWanted(WispCategory category, WispEvent event) {
-    if (static_cast<uint32_t>(category) >= static_cast<uint32_t>(kCategoryCount)) return false;
+    if (__builtin_expect(static_cast<uint32_t>(category) >= static_cast<uint32_t>(kCategoryCount),
+                         0))
+        return false;
     const ControlBlock* block = CurrentBlock();
     if (__builtin_expect((block->masks[category].load(std::memory_order_relaxed) & event) == 0, 1))
         return false;
