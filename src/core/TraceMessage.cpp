@@ -157,16 +157,17 @@ private:
     int fCount = 0;
 };
 
-}  // namespace
-
-void SendTrace(const FingerPrint& record, FieldText file, FieldText method, PiecedText description,
-               FieldText details, FieldOrder order) {
-    const FieldText texts[kTextFieldCount] = {file, method, {nullptr, description.length}, details};
+// The message in one order: with the order a constant, the loop below unrolls into straight
+// code for each text.
+template <FieldOrder kOrder>
+void WriteInOrder(const FingerPrint& record, const FieldText (&texts)[kTextFieldCount],
+                  PiecedText description) {
     MessagePieces message;
     message.Own(kRecordHead.data, kRecordHeadSize);
     message.Own(&record, sizeof(record));
+#pragma GCC unroll 4
     for (int place = 0; place < kTextFieldCount; place++) {
-        TextField field = kOrders[static_cast<int>(order)][place];
+        TextField field = kOrders[static_cast<int>(kOrder)][place];
         const FieldText& text = texts[field];
         if (text.length > kLongestText) {
             debugger("msg.Flatten failed!\n");
@@ -183,6 +184,18 @@ void SendTrace(const FingerPrint& record, FieldText file, FieldText method, Piec
         }
     }
     message.Write(CurrentPort());
+}
+
+}  // namespace
+
+void SendTrace(const FingerPrint& record, FieldText file, FieldText method, PiecedText description,
+               FieldText details, FieldOrder order) {
+    const FieldText texts[kTextFieldCount] = {file, method, {nullptr, description.length}, details};
+    if (order == FieldOrder::kDetailsLast) {
+        WriteInOrder<FieldOrder::kDetailsLast>(record, texts, description);
+    } else {
+        WriteInOrder<FieldOrder::kDescriptionLast>(record, texts, description);
+    }
 }
 
 }  // namespace wisp
