@@ -31,7 +31,9 @@ void FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event,
     record->team = team;
     record->time = givenTime ? *givenTime : real_time_clock_usecs();
     record->line = static_cast<uint32_t>(line);
-    record->sequence = atomic_add(&Sequence, 1);
+    // What atomic_add does, without the call into the platform layer: the one locked
+    // instruction that every tracing thread must pass; the number needs no ordering beyond it.
+    record->sequence = __atomic_fetch_add(&Sequence, 1, __ATOMIC_RELAXED);
 }
 }  // namespace
 
