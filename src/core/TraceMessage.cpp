@@ -62,7 +62,6 @@ private:
 
 constexpr size_t kRecordHeadSize = 4 * 4 + 3 * 4 + 1 + 4 + 4;
 constexpr size_t kTextHeadSize = 3 * 4 + 1 + 4 + 4;
-constexpr size_t kTextSizeOffset = kTextHeadSize - 4;
 
 constexpr Bytes<kRecordHeadSize> MakeRecordHead() {
     Bytes<kRecordHeadSize> head{};
