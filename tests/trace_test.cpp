@@ -167,6 +167,12 @@ TEST(TraceSimpleTest, DescriptionsAreWhatPrintfGives) {
         WISP_DESCRIPTION_CASE("%#x %+d %.3s %p", 255u, 7, "abcdef", nullptr),
         WISP_DESCRIPTION_CASE("ab%cde", 0),  // a zero ends the text
         WISP_DESCRIPTION_CASE("%lc|%ls|%g", L'x', L"wide", 1e100),
+        // More spans and conversions than the library keeps apart: joined into one text, also
+        // where the join meets the cut.
+        WISP_DESCRIPTION_CASE("%d,%u,%x,%s,%d,%u,%x,%s,%d,%u,%x,%s", -1, 2u, 3u, "four", -5, 6u, 7u,
+                              "eight", -9, 10u, 11u, "twelve"),
+        WISP_DESCRIPTION_CASE("%d %d %d %d %d %d %d %d %d%s|%d", 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                              long1020.c_str(), 10),
     };
 #undef WISP_DESCRIPTION_CASE
     for (const Case& c : cases) {
@@ -271,6 +277,23 @@ TEST(TraceMethodTest, EntryAndExitFollowTheirOwnBits) {
             EXPECT_EQ(exit.description.front(), '.');  // a couple of milliseconds
         }
     }
+}
+
+// The entry's arguments reach its description whole: the integers beyond the registers come
+// from the stack, the floating-point ones from the vector registers. A viewer that has left
+// (no port) gets no entry even where its mask still wants it.
+TEST(TraceMethodTest, EntryDescriptionTakesEveryKindOfArgument) {
+    TraceReceiver viewer;
+    viewer.SetMask(7, 64);
+    testing::internal::CaptureStdout();
+    { TraceMethod scope(7, 1, "f", "m", "%d %s %.2f %ld %g %c", -3, "two", 1.5, 4L, 2.5e-3, 'x'); }
+    viewer.Block()->port.store(wisp::kNoPort);
+    { TraceMethod scope(7, 1, "f", "m", "nobody listens"); }
+    viewer.Block()->port.store(viewer.Port());
+    testing::internal::GetCapturedStdout();
+    std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].description, "-3 two 1.50 4 0.0025 x");
 }
 
 TEST(TraceMethodTest, MacrosSupplyTheSourceAndSkipArgumentsWhenOff) {

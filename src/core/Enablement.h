@@ -20,8 +20,17 @@ extern std::atomic<const ControlBlock*> gControlBlock __attribute__((visibility(
 
 inline const ControlBlock* CurrentBlock() { return gControlBlock.load(std::memory_order_relaxed); }
 
+// The same answer as IsWantedIn, in the order of the assembly fronts (core/TraceFront.S): the
+// mask before the port, since the block of "no viewer" has every mask clear and a viewer
+// usually wants few events, so the usual cases end after the mask.
 inline bool IsWanted(WispCategory category, WispEvent event) {
-    return IsWantedIn(CurrentBlock(), category, event);
+    if (__builtin_expect(static_cast<uint32_t>(category) >= static_cast<uint32_t>(kCategoryCount),
+                         0))
+        return false;
+    const ControlBlock* block = CurrentBlock();
+    if (__builtin_expect((block->masks[category].load(std::memory_order_relaxed) & event) == 0, 1))
+        return false;
+    return block->port.load(std::memory_order_relaxed) >= 0;
 }
 
 // The viewer's port, read again when a trace is written: the viewer may have left since the

@@ -1,5 +1,5 @@
 // A description's common conversions without vsnprintf, in one pass that gives up at the first
-// conversion that is not one of them.
+// conversion that is not one of them. Texts are measured once and not copied here.
 #include "core/QuickFormat.h"
 
 #include <string.h>
@@ -43,35 +43,72 @@ Conversion Parse(const char* at) {
     }
 }
 
-// Writes into a buffer and cuts at its end, keeping room for the terminating zero.
+// Collects the pieces of the text and cuts it at `longest` characters. Beyond the pieces that
+// TextPieces holds, it joins what it has into the space's buffer and goes on there.
 class Output {
 public:
-    Output(char* buffer, size_t size) : fStart(buffer), fAt(buffer), fEnd(buffer + size - 1) {}
-    void Append(const char* text, size_t length) {
-        size_t room = static_cast<size_t>(fEnd - fAt);
-        if (length > room) length = room;
-        memcpy(fAt, text, length);
-        fAt += length;
+    Output(TextPieces* out, FormatSpace* space, size_t longest)
+        : fOut(out), fSpace(space), fLongest(longest) {
+        fOut->count = 0;
+        fOut->length = 0;
     }
-    size_t Finish() {
-        *fAt = '\0';
-        return static_cast<size_t>(fAt - fStart);
+
+    size_t Room() const { return fLongest - fOut->length; }
+
+    // A text that stays where it is until the message is sent.
+    void Append(const char* text, size_t length) {
+        if (length > Room()) length = Room();
+        if (length == 0) return;
+        if (!fJoined && fOut->count == TextPieces::kMaxPieces) Join();
+        if (fJoined) {
+            memcpy(fSpace->text + fOut->length, text, length);
+        } else {
+            fOut->pieces[fOut->count++] = {text, length};
+        }
+        fOut->length += length;
+    }
+
+    // A number's digits, written into the space first unless the text is joined already.
+    void AppendDigits(const char* digits, size_t length) {
+        if (!fJoined && fOut->count < TextPieces::kMaxPieces) {
+            char* kept = fSpace->digits[fOut->count];
+            memcpy(kept, digits, length);
+            digits = kept;
+        }
+        Append(digits, length);
+    }
+
+    void Finish() {
+        if (fJoined) fOut->pieces[0] = {fSpace->text, fOut->length};
     }
 
 private:
-    char* fStart;
-    char* fAt;
-    char* fEnd;
+    void Join() {
+        char* at = fSpace->text;
+        for (int i = 0; i < fOut->count; i++) {
+            memcpy(at, fOut->pieces[i].data, fOut->pieces[i].size);
+            at += fOut->pieces[i].size;
+        }
+        fOut->count = 1;
+        fJoined = true;
+    }
+
+    TextPieces* fOut;
+    FormatSpace* fSpace;
+    size_t fLongest;
+    bool fJoined = false;
 };
 
-void AppendUnsigned(Output* out, unsigned long long value, unsigned base, const char* digits) {
-    char text[24];
+void AppendUnsigned(Output* out, unsigned long long value, unsigned base, const char* digits,
+                    bool negative = false) {
+    char text[FormatSpace::kDigitsSize];
     char* at = text + sizeof(text);
     do {
         *--at = digits[value % base];
         value /= base;
     } while (value != 0);
-    out->Append(at, static_cast<size_t>(text + sizeof(text) - at));
+    if (negative) *--at = '-';
+    out->AppendDigits(at, static_cast<size_t>(text + sizeof(text) - at));
 }
 
 long long SignedArgument(Width width, va_list* args) {
@@ -106,11 +143,10 @@ void AppendConversion(Output* out, const Conversion& conversion, va_list* args) 
     switch (conversion.type) {
         case 'd': {
             long long value = SignedArgument(conversion.width, args);
-            if (value < 0) out->Append("-", 1);
             // The magnitude of the most negative value is one more than the largest one.
             unsigned long long magnitude =
                 value < 0 ? 0 - static_cast<unsigned long long>(value) : value;
-            AppendUnsigned(out, magnitude, 10, "0123456789");
+            AppendUnsigned(out, magnitude, 10, "0123456789", value < 0);
             break;
         }
         case 'u':
@@ -125,7 +161,7 @@ void AppendConversion(Output* out, const Conversion& conversion, va_list* args) 
         case 's': {
             const char* text = va_arg(*args, const char*);
             if (text == nullptr) text = "(null)";  // what glibc prints
-            out->Append(text, strlen(text));
+            out->Append(text, strnlen(text, out->Room()));
             break;
         }
         case '%':
@@ -136,12 +172,13 @@ void AppendConversion(Output* out, const Conversion& conversion, va_list* args) 
 
 }  // namespace
 
-bool QuickFormat(char* buffer, size_t size, const char* format, va_list args, size_t* length) {
+bool QuickFormat(const char* format, va_list args, size_t longest, FormatSpace* space,
+                 TextPieces* pieces) {
     // The arguments are read through a copy, passed on by address as the language wants; when
     // a conversion is not ours, the caller's own list is still untouched for vsnprintf.
     va_list reading;
     va_copy(reading, args);
-    Output out(buffer, size);
+    Output out(pieces, space, longest);
     const char* at = format;
     bool ours = true;
     for (const char* percent = strchr(at, '%'); percent != nullptr; percent = strchr(at, '%')) {
@@ -156,8 +193,8 @@ bool QuickFormat(char* buffer, size_t size, const char* format, va_list args, si
     }
     va_end(reading);
     if (!ours) return false;
-    out.Append(at, strlen(at));
-    *length = out.Finish();
+    out.Append(at, strnlen(at, out.Room()));
+    out.Finish();
     return true;
 }
 

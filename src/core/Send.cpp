@@ -31,7 +31,9 @@ void FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event,
     record->team = team;
     record->time = givenTime ? *givenTime : real_time_clock_usecs();
     record->line = static_cast<uint32_t>(line);
-    record->sequence = atomic_add(&Sequence, 1);
+    // What atomic_add does, without the call into the platform layer: the one locked
+    // instruction that every tracing thread must pass; the number needs no ordering beyond it.
+    record->sequence = __atomic_fetch_add(&Sequence, 1, __ATOMIC_RELAXED);
 }
 }  // namespace
 
@@ -44,29 +46,34 @@ void FillRecordAt(FingerPrint* record, WispCategory category, WispEvent event, u
     FillRecordWith(record, category, event, line, &time);
 }
 
-FieldText Describe(char* buffer, const char* format, va_list args) {
-    constexpr size_t kLongest = kDescriptionBufferSize - 1;
-    if (format == nullptr) return FieldText{"", 0};
-    // A format without a conversion is its own text: sent from where it is, unless it must be
-    // cut (the cut copy needs a terminating zero of its own).
-    if (strchr(format, '%') == nullptr) {
-        size_t length = strnlen(format, kDescriptionBufferSize);
-        if (length <= kLongest) return FieldText{format, length};
-        memcpy(buffer, format, kLongest);
-        buffer[kLongest] = '\0';
-        return FieldText{buffer, kLongest};
+void Describe(const char* format, va_list args, FormatSpace* space, TextPieces* out) {
+    static_assert(kLongestDescription < sizeof(space->text));
+    if (format == nullptr) {
+        *out = {{}, 0, 0};
+        return;
     }
-    size_t length = 0;
-    if (QuickFormat(buffer, kDescriptionBufferSize, format, args, &length)) {
-        return FieldText{buffer, length};
-    }
+    if (QuickFormat(format, args, kLongestDescription, space, out)) return;
+    char* buffer = space->text;
     buffer[0] = '\0';
-    int wanted = vsnprintf(buffer, kDescriptionBufferSize, format, args);
+    int wanted = vsnprintf(buffer, kLongestDescription + 1, format, args);
     // The text ends at its first zero ("%c" of 0 writes one), or where it was cut, or, after an
     // encoding error, after what was written before it.
-    buffer[kLongest] = '\0';
-    size_t written = wanted < 0 ? kLongest : static_cast<size_t>(wanted);
-    return FieldText{buffer, strnlen(buffer, written < kLongest ? written : kLongest)};
+    buffer[kLongestDescription] = '\0';
+    size_t written = wanted < 0 ? kLongestDescription : static_cast<size_t>(wanted);
+    size_t length = strnlen(buffer, written < kLongestDescription ? written : kLongestDescription);
+    out->pieces[0] = {buffer, length};
+    out->count = 1;
+    out->length = length;
+}
+
+FieldText Joined(const TextPieces& text, char* buffer) {
+    char* at = buffer;
+    for (int i = 0; i < text.count; i++) {
+        memcpy(at, text.pieces[i].data, text.pieces[i].size);
+        at += text.pieces[i].size;
+    }
+    *at = '\0';
+    return FieldText{buffer, text.length};
 }
 
 }  // namespace wisp

@@ -6,15 +6,14 @@
 #include <stdarg.h>
 #include <wisp/Trace.h>
 
+#include "core/QuickFormat.h"
 #include "core/TraceMessage.h"
 
 namespace wisp {
 
-// Size of the buffer that a printf-formatted description is written into (1023 characters).
-constexpr size_t kDescriptionBufferSize = 1024;
+// The longest description: what fits a 1024-byte buffer with its terminating zero.
+constexpr size_t kLongestDescription = 1023;
 
-// Fills the record: thread and team of the caller, the wall clock read after them, the line,
-// and the next sequence number, drawn last.
 __attribute__((visibility("hidden"))) void FillRecord(FingerPrint* record, WispCategory category,
                                                       WispEvent event, unsigned long line);
 // The same with a time stamp the caller has already read (the method entry's start).
@@ -23,10 +22,12 @@ __attribute__((visibility("hidden"))) void FillRecordAt(FingerPrint* record, Wis
                                                         int64_t time);
 
 // The description of a format and its arguments, at most 1023 characters: "" for a NULL
-// format, the format itself when it converts nothing, else formatted into buffer
-// (kDescriptionBufferSize bytes).
-__attribute__((visibility("hidden"))) FieldText Describe(char* buffer, const char* format,
-                                                         va_list args);
+// format, else its pieces (the format's spans, the arguments' texts, and what space holds).
+__attribute__((visibility("hidden"))) void Describe(const char* format, va_list args,
+                                                    FormatSpace* space, TextPieces* out);
+
+// The pieces as one zero-terminated text in buffer (kLongestDescription + 1 bytes).
+__attribute__((visibility("hidden"))) FieldText Joined(const TextPieces& text, char* buffer);
 
 }  // namespace wisp
 

@@ -26,9 +26,6 @@ constexpr uint32_t kTraceWhat = 0;
 constexpr uint32_t kTraceFieldCount = 5;
 constexpr uint32_t kFixedSizeFlag = 1;
 constexpr int kTextFieldCount = 4;
-// The record's head, the record, then a head and the bytes of each text.
-constexpr int kPieceCount = 2 + 2 * kTextFieldCount;
-static_assert(kPieceCount <= WISP_PORT_MAX_PIECES);
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the record and the words below are written in host order, which is the wire's");
@@ -65,7 +62,6 @@ private:
 
 constexpr size_t kRecordHeadSize = 4 * 4 + 3 * 4 + 1 + 4 + 4;
 constexpr size_t kTextHeadSize = 3 * 4 + 1 + 4 + 4;
-constexpr size_t kTextSizeOffset = kTextHeadSize - 4;
 
 constexpr Bytes<kRecordHeadSize> MakeRecordHead() {
     Bytes<kRecordHeadSize> head{};
@@ -107,31 +103,98 @@ constexpr TextField kOrders[][kTextFieldCount] = {
 // An item size is a 32-bit word: a longer text cannot be flattened.
 constexpr size_t kLongestText = UINT32_MAX - 1;
 
-}  // namespace
+// Texts of at most this many bytes are copied beside the heads: a piece of their own would cost
+// the port more than the copy.
+constexpr size_t kInlineBytes = 16;
 
-void SendTrace(const FingerPrint& record, FieldText file, FieldText method, FieldText description,
-               FieldText details, FieldOrder order) {
-    const FieldText texts[kTextFieldCount] = {file, method, description, details};
-    unsigned char heads[kTextFieldCount][kTextHeadSize];
-    // Every piece is set below: an initialiser would clear the array first.
-    wisp_port_piece pieces[kPieceCount];
-    pieces[0] = {kRecordHead.data, kRecordHeadSize};
-    pieces[1] = {&record, sizeof(record)};
+// The pieces of one message. Bytes of its own (heads, zeros, short texts) go into one buffer,
+// and a piece of them that follows another of them just extends it: a simple trace is a handful
+// of pieces. Each thing written makes at most one piece: the message head with the record, and
+// per text its head, its bytes (or the description's pieces) and its zero.
+class MessagePieces {
+public:
+    static constexpr int kMostPieces = 1 + kTextFieldCount * 3 + TextPieces::kMaxPieces;
+    static_assert(kMostPieces <= WISP_PORT_MAX_PIECES);
+
+    void Own(const void* bytes, size_t size) {
+        unsigned char* at = fOwn + fOwnUsed;
+        memcpy(at, bytes, size);
+        fOwnUsed += size;
+        wisp_port_piece* last = fPieces + fCount - 1;
+        if (fCount > 0 && static_cast<const unsigned char*>(last->data) + last->size == at) {
+            last->size += size;
+        } else {
+            fPieces[fCount++] = {at, size};
+        }
+    }
+
+    // Bytes that stay where they are until the message is written.
+    void Borrow(const void* bytes, size_t size) {
+        if (size <= kInlineBytes) return Own(bytes, size);
+        fPieces[fCount++] = {bytes, size};
+    }
+
+    void Head(TextField field, size_t itemSize) {
+        Own(kTextHeads[field].data, kTextHeadSize);
+        uint32_t size = static_cast<uint32_t>(itemSize);
+        memcpy(fOwn + fOwnUsed - sizeof(size), &size, sizeof(size));
+    }
+
+    void Write(int32_t port) const {
+        wisp_write_port_pieces(port, kTraceMessageCode, fPieces, fCount, B_TIMEOUT, 1);
+    }
+
+private:
+    // The heads and zeros, and every text short enough to be copied.
+    static constexpr size_t kOwnSize = kRecordHeadSize + sizeof(FingerPrint) +
+                                       kTextFieldCount * (kTextHeadSize + 1 + kInlineBytes) +
+                                       TextPieces::kMaxPieces * kInlineBytes;
+    unsigned char fOwn[kOwnSize];
+    size_t fOwnUsed = 0;
+    // Every piece is set before it is read: an initialiser would clear the array first.
+    wisp_port_piece fPieces[kMostPieces];
+    int fCount = 0;
+};
+
+// The message in one order: with the order a constant, the loop below unrolls into straight
+// code for each text.
+template <FieldOrder kOrder>
+void WriteInOrder(const FingerPrint& record, const FieldText (&texts)[kTextFieldCount],
+                  PiecedText description) {
+    MessagePieces message;
+    message.Own(kRecordHead.data, kRecordHeadSize);
+    message.Own(&record, sizeof(record));
+#pragma GCC unroll 4
     for (int place = 0; place < kTextFieldCount; place++) {
-        TextField field = kOrders[static_cast<int>(order)][place];
+        TextField field = kOrders[static_cast<int>(kOrder)][place];
         const FieldText& text = texts[field];
         if (text.length > kLongestText) {
             debugger("msg.Flatten failed!\n");
             return;  // there is no image of it to write
         }
-        unsigned char* head = heads[place];
-        memcpy(head, kTextHeads[field].data, kTextHeadSize);
-        uint32_t itemSize = static_cast<uint32_t>(text.length + 1);
-        memcpy(head + kTextSizeOffset, &itemSize, sizeof(itemSize));
-        pieces[2 + 2 * place] = {head, kTextHeadSize};
-        pieces[3 + 2 * place] = {text.bytes, text.length + 1};
+        message.Head(field, text.length + 1);
+        if (field == kDescription) {
+            for (int i = 0; i < description.count; i++) {
+                message.Borrow(description.pieces[i].data, description.pieces[i].size);
+            }
+            message.Own("", 1);
+        } else {
+            message.Borrow(text.bytes, text.length + 1);
+        }
     }
-    wisp_write_port_pieces(CurrentPort(), kTraceMessageCode, pieces, kPieceCount, B_TIMEOUT, 1);
+    message.Write(CurrentPort());
+}
+
+}  // namespace
+
+void SendTrace(const FingerPrint& record, FieldText file, FieldText method, PiecedText description,
+               FieldText details, FieldOrder order) {
+    const FieldText texts[kTextFieldCount] = {file, method, {nullptr, description.length}, details};
+    if (order == FieldOrder::kDetailsLast) {
+        WriteInOrder<FieldOrder::kDetailsLast>(record, texts, description);
+    } else {
+        WriteInOrder<FieldOrder::kDescriptionLast>(record, texts, description);
+    }
 }
 
 }  // namespace wisp

@@ -1,9 +1,11 @@
 // A trace message written to the viewer's port as it is, without a BMessage: the flattened
 // bytes of the message P, F, M, D, X (docs/wire-format.md) are a few small headers on the
-// stack and the caller's record and texts, handed to the port as pieces.
+// stack and the caller's record and texts, handed to the port as pieces, so that each text is
+// copied once, by the port.
 #ifndef WISP_CORE_TRACE_MESSAGE_H
 #define WISP_CORE_TRACE_MESSAGE_H
 
+#include <WispPorts.h>
 #include <stddef.h>
 #include <string.h>
 #include <wisp/Protocol.h>
@@ -21,6 +23,23 @@ inline FieldText TextOf(const char* text) {
     return text ? FieldText{text, strlen(text)} : FieldText{"", 0};
 }
 
+// Room for a text as pieces, without its terminating zero (the message supplies it).
+struct TextPieces {
+    static constexpr int kMaxPieces = 8;
+    wisp_port_piece pieces[kMaxPieces];
+    int count;
+    size_t length;
+};
+
+// A text given as pieces, without its terminating zero.
+struct PiecedText {
+    const wisp_port_piece* pieces;
+    int count;
+    size_t length;
+};
+
+inline PiecedText ViewOf(const TextPieces& text) { return {text.pieces, text.count, text.length}; }
+
 // The order in which the texts follow the record.
 enum class FieldOrder {
     kDetailsLast,      // F, M, D, X: every trace but the method entry
@@ -30,8 +49,15 @@ enum class FieldOrder {
 // Writes the message to the port that the control area names now, without waiting. Takes no
 // lock and allocates nothing; a message that the port has no room for is lost.
 __attribute__((visibility("hidden"))) void SendTrace(const FingerPrint& record, FieldText file,
-                                                     FieldText method, FieldText description,
+                                                     FieldText method, PiecedText description,
                                                      FieldText details, FieldOrder order);
+
+// The same with a description in one.
+inline void SendTrace(const FingerPrint& record, FieldText file, FieldText method,
+                      FieldText description, FieldText details, FieldOrder order) {
+    const wisp_port_piece piece = {description.bytes, description.length};
+    SendTrace(record, file, method, PiecedText{&piece, 1, description.length}, details, order);
+}
 
 }  // namespace wisp
 

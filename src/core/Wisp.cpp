@@ -2,15 +2,23 @@
 //
 // Each exported entry point makes its enablement test first and returns: the frame of the
 // trace (the 1 KB description buffer, the record) belongs to an out-of-line sender, so that a
-// disabled call costs the test alone.
+// disabled call costs the test alone. The variadic ones have fronts in assembly on x86-64
+// (core/TraceFront.S): a variadic C++ function builds a frame before its first test.
 #include <Message.h>
 #include <OS.h>
 #include <stdarg.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <wisp/Trace.h>
 
 #include "core/Enablement.h"
+#include "core/FrontLayout.h"
 #include "core/Send.h"
+
+static_assert(offsetof(wisp::ControlBlock, port) == WISP_BLOCK_PORT);
+static_assert(offsetof(wisp::ControlBlock, masks) == WISP_BLOCK_MASKS);
+static_assert(wisp::kCategoryCount == WISP_CATEGORY_COUNT);
+static_assert(wisp::kMethodEntryEvent == WISP_ENTRY_EVENT);
 
 namespace {
 
@@ -24,10 +32,11 @@ __attribute__((noinline)) void SendSimple(WispCategory category, WispEvent event
                                           const char* format, va_list args) {
     wisp::FingerPrint record;
     wisp::FillRecord(&record, category, event, line);
-    char buffer[wisp::kDescriptionBufferSize];
-    FieldText description = wisp::Describe(buffer, format, args);
-    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), description, kEmpty,
-                    FieldOrder::kDetailsLast);
+    wisp::FormatSpace space;
+    wisp::TextPieces description;
+    wisp::Describe(format, args, &space, &description);
+    wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), wisp::ViewOf(description),
+                    kEmpty, FieldOrder::kDetailsLast);
 }
 
 __attribute__((noinline)) void SendClass(WispCategory category, WispEvent event, unsigned long line,
@@ -56,17 +65,49 @@ __attribute__((noinline)) void SendEntry(int64_t start, WispCategory category, u
                                          va_list args) {
     wisp::FingerPrint record;
     wisp::FillRecordAt(&record, category, wisp::kMethodEntryEvent, line, start);
-    char buffer[wisp::kDescriptionBufferSize];
-    FieldText description = wisp::Describe(buffer, format, args);
+    wisp::FormatSpace space;
+    wisp::TextPieces description;
+    wisp::Describe(format, args, &space, &description);
     FieldText fileText = wisp::TextOf(file);
     FieldText methodText = wisp::TextOf(method);
-    PrintEntry(record, fileText, methodText, description);
-    wisp::SendTrace(record, fileText, methodText, description, kEmpty,
+    // The print needs the text in one; the message is written from the pieces all the same.
+    char joined[wisp::kLongestDescription + 1];
+    PrintEntry(record, fileText, methodText, wisp::Joined(description, joined));
+    wisp::SendTrace(record, fileText, methodText, wisp::ViewOf(description), kEmpty,
                     FieldOrder::kDescriptionLast);
 }
 
 }  // namespace
 
+// The bodies that the assembly fronts (core/TraceFront.S) jump into once the trace is wanted,
+// with the arguments of the entry point as its caller passed them.
+extern "C" {
+
+__attribute__((visibility("hidden"))) void wisp_send_simple(WispCategory category, WispEvent event,
+                                                            unsigned long line, const char* file,
+                                                            const char* method, const char* format,
+                                                            ...) {
+    va_list args;
+    va_start(args, format);
+    SendSimple(category, event, line, file, method, format, args);
+    va_end(args);
+}
+
+// The front has filled the scope but its start, the first member: start is the scope itself.
+__attribute__((visibility("hidden"))) void wisp_enter_method(int64_t* start, WispCategory category,
+                                                             unsigned long line, const char* file,
+                                                             const char* method, const char* format,
+                                                             ...) {
+    *start = real_time_clock_usecs();
+    va_list args;
+    va_start(args, format);
+    SendEntry(*start, category, line, file, method, format, args);
+    va_end(args);
+}
+
+}  // extern "C"
+
+#if !WISP_FRONTS_IN_ASSEMBLY
 void TraceSimple(WispCategory category, WispEvent event, unsigned long line, const char* file,
                  const char* method, const char* format, ...) {
     if (__builtin_expect(!wisp::IsWanted(category, event), 1)) return;
@@ -75,6 +116,7 @@ void TraceSimple(WispCategory category, WispEvent event, unsigned long line, con
     SendSimple(category, event, line, file, method, format, args);
     va_end(args);
 }
+#endif
 
 void TraceClass(WispCategory category, WispEvent event, unsigned long line, const char* file,
                 const char* method) {
@@ -82,6 +124,7 @@ void TraceClass(WispCategory category, WispEvent event, unsigned long line, cons
     SendClass(category, event, line, file, method);
 }
 
+#if !WISP_FRONTS_IN_ASSEMBLY
 TraceMethod::TraceMethod(WispCategory category, unsigned long line, const char* file,
                          const char* method, const char* format, ...)
     : start(real_time_clock_usecs()),
@@ -95,10 +138,18 @@ TraceMethod::TraceMethod(WispCategory category, unsigned long line, const char* 
     SendEntry(start, category, line, file, method, format, args);
     va_end(args);
 }
+#endif
 
 // The exit trace, once the destructor's test has found it wanted. The test is not made again:
 // the control area is read once per exit, as for every other trace.
 void TraceMethod::TraceExit() {
+    // The layout the assembly front of the constructor fills (a member function may name the
+    // private members).
+    static_assert(offsetof(TraceMethod, start) == WISP_METHOD_START);
+    static_assert(offsetof(TraceMethod, category) == WISP_METHOD_CATEGORY);
+    static_assert(offsetof(TraceMethod, line) == WISP_METHOD_LINE);
+    static_assert(offsetof(TraceMethod, method) == WISP_METHOD_METHOD);
+    static_assert(offsetof(TraceMethod, file) == WISP_METHOD_FILE);
     int64_t now = real_time_clock_usecs();
     wisp::FingerPrint record;
     wisp::FillRecordAt(&record, category, wisp::kMethodExitEvent, line, now);
