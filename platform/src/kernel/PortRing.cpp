@@ -1,4 +1,5 @@
-// The ring's writers and its reader (the protocol is described in PortRing.h).
+// The ring's lanes put together: its geometry, the writers' choice of lane, the reader's turns
+// over the lanes, and what all lanes share (the protocol is described in PortRing.h).
 #include "kernel/PortRing.h"
 
 #include <errno.h>
@@ -8,40 +9,46 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "kernel/ThreadCache.h"
+
 namespace wisp_kernel {
 
 namespace {
 
-constexpr uint64 kPositionMask = (uint64{1} << 42) - 1;
-constexpr uint64 kLengthMask = (uint64{1} << 22) - 1;
-constexpr int kLengthBits = 22;
-constexpr int kLapShift = 24;
-constexpr uint64 kFree = 0;
-constexpr uint64 kReserved = 1;
-constexpr uint64 kPublished = 2;
-// Code and size before a message's bytes.
-constexpr size_t kMessageHeaderSize = 8;
-
-constexpr uint64 ControlWord(uint64 lap, uint64 state, uint64 cells) {
-    return (lap << kLapShift) | (state << kLengthBits) | cells;
-}
-constexpr uint64 LengthOf(uint64 word) { return word & kLengthMask; }
-
-constexpr uint64 Reservation(uint64 start, uint64 cells) { return (start << kLengthBits) | cells; }
-constexpr uint64 StartOf(uint64 reservation) { return reservation >> kLengthBits; }
-
-// Cells from a to b going forward, modulo the position range.
-constexpr uint64 Distance(uint64 a, uint64 b) { return (b - a) & kPositionMask; }
-
-// Cells for a message of `size` bytes; only called with sizes bounded by the ring's bytes.
-size_t CellsFor(size_t size) {
-    return (kMessageHeaderSize + size + kRingCellSize - 1) / kRingCellSize;
-}
+// Code and size before a message's bytes, in the cells and in the records of a batch alike.
+constexpr size_t kRecordHeaderSize = 8;
+// The messages the reader takes from one lane before it looks at the next: long enough runs
+// that a run costs one store to the lane's shared position, short enough that every lane is
+// read at least once per kLaneTurn * lanes messages.
+constexpr uint32 kLaneTurn = 64;
 
 long Futex(std::atomic<uint32>* word, int operation, uint32 value, const timespec* timeout) {
     // Not FUTEX_PRIVATE_FLAG: the word is shared with other processes.
     return syscall(SYS_futex, reinterpret_cast<uint32*>(word), operation, value, timeout, nullptr,
                    0);
+}
+
+// Each thread's lane ticket, drawn at its first ring write (0: not yet), round-robin over the
+// threads of the team, beginning at a place of the team's (its id) so that the single threads
+// of different processes spread over the lanes too. Initial-exec TLS and an atomic counter:
+// safe in a signal handler. A handler that interrupts the drawing may take a ticket of its own,
+// written over by the thread's: the thread's own messages still all go to one lane.
+__attribute__((tls_model("initial-exec"))) thread_local uint32 tLaneTicket = 0;
+std::atomic<uint32> gLaneTickets{0};
+
+uint32 LaneTicket() {
+    uint32 ticket = tLaneTicket;
+    if (ticket == 0) {
+        ticket = gLaneTickets.fetch_add(1, std::memory_order_relaxed) +
+                 static_cast<uint32>(CurrentTeam()) + 1;
+        if (ticket == 0) ticket = 1;
+        tLaneTicket = ticket;
+    }
+    return ticket - 1;
+}
+
+constexpr uint32 PowerOfTwoAtMost(uint32 value) {
+    return value == 0 ? 0 : 1u << (31 - __builtin_clz(value));
 }
 
 }  // namespace
@@ -59,6 +66,16 @@ uint32 RingCellCount(int32 capacity, size_t ringBytes) {
     return static_cast<uint32>(bytes / kRingCellSize);
 }
 
+uint32 RingLaneCount(uint32 cellCount, long cores) {
+    // A lane per core (rounded up to a power of two), as many as the ring's bytes allow.
+    uint32 lanes = 1;
+    while (lanes < kRingMaxLanes && lanes < cores) lanes *= 2;
+    uint32 fit = PowerOfTwoAtMost(
+        static_cast<uint32>(size_t{cellCount} * kRingCellSize / kRingSmallestLaneBytes));
+    if (fit == 0) fit = 1;
+    return lanes < fit ? lanes : fit;
+}
+
 size_t RingObjectSize(uint32 cellCount) {
     return kRingHeaderSize + size_t{cellCount} * (sizeof(uint64) + kRingCellSize);
 }
@@ -68,157 +85,49 @@ bool Ring::Open(void* mapping, size_t size, port_id port) {
     if (size < kRingHeaderSize) return false;
     // One read of each word: what is checked is what is kept.
     uint32 count = *static_cast<const volatile uint32*>(&header->cellCount);
+    uint32 lanes = *static_cast<const volatile uint32*>(&header->laneCount);
     if (header->magic != kRingMagic || header->version != kRingVersion ||
         header->cellSize != kRingCellSize || header->port != port || count == 0 ||
-        (count & (count - 1)) != 0 || count > kRingMaximumBytes / kRingCellSize ||
+        (count & (count - 1)) != 0 || count > kRingMaximumBytes / kRingCellSize || lanes == 0 ||
+        (lanes & (lanes - 1)) != 0 || lanes > kRingMaxLanes || lanes > count ||
         RingObjectSize(count) != size) {
         return false;
     }
     char* base = static_cast<char*>(mapping);
     fHeader = static_cast<RingHeader*>(mapping);
     fCellCount = count;
-    fIndexMask = count - 1;
-    fCellShift = static_cast<uint32>(__builtin_ctz(count));
-    fRingBytes = size_t{count} * kRingCellSize;
-    fWords = reinterpret_cast<std::atomic<uint64>*>(base + kRingHeaderSize);
-    fCells = base + kRingHeaderSize + size_t{count} * sizeof(uint64);
-    fPosition = fHeader->released.load(std::memory_order_acquire) & kPositionMask;
+    fLaneCount = lanes;
+    uint32 laneCells = count / lanes;
+    auto* words = reinterpret_cast<std::atomic<uint64>*>(base + kRingHeaderSize);
+    char* cells = base + kRingHeaderSize + size_t{count} * sizeof(uint64);
+    for (uint32 i = 0; i < lanes; i++) {
+        fLanes[i].Init(&fHeader->lanes[i], words + size_t{i} * laneCells,
+                       cells + size_t{i} * laneCells * kRingCellSize, laneCells);
+        fLanes[i].StartReading();
+    }
+    fTally.shownAbandoned = &fHeader->abandoned;
     return true;
 }
 
 bool Ring::Intact() const {
     return fHeader->closed.load(std::memory_order_relaxed) == 0 &&
-           fHeader->cellCount == fCellCount && fHeader->magic == kRingMagic;
+           fHeader->cellCount == fCellCount && fHeader->laneCount == fLaneCount &&
+           fHeader->magic == kRingMagic;
 }
 
-bool Ring::Between(uint64 from, uint64 p, uint64 to) const {
-    uint64 span = Distance(from, to);
-    return span <= fCellCount && Distance(from, p) < span;
-}
-
-status_t Ring::Reserve(size_t cells, uint64* start, std::atomic<uint64>* releasedSeen) const {
-    if (cells > fCellCount) return B_BAD_VALUE;
-    uint64 last = fHeader->reserved.load(std::memory_order_acquire);
-    for (;;) {
-        uint64 lastStart = StartOf(last) & kPositionMask;
-        uint64 lastCells = LengthOf(last);
-        // The previous reservation gets its length into its first cell, unless its writer has
-        // published already: should that writer die, the reader can step over its cells. The
-        // expected word names the lap, so a stale reservation word changes nothing.
-        if (lastCells != 0 && lastCells <= fCellCount) {
-            std::atomic<uint64>& word = Word(lastStart);
-            uint64 unwritten = ControlWord(LapOf(lastStart), kFree, 0);
-            if (word.load(std::memory_order_acquire) == unwritten) {
-                word.compare_exchange_strong(unwritten,
-                                             ControlWord(LapOf(lastStart), kReserved, lastCells),
-                                             std::memory_order_acq_rel);
-            }
-        }
-        uint64 next = (lastStart + lastCells) & kPositionMask;
-        if (!HasRoom(next, cells, releasedSeen)) return B_WOULD_BLOCK;
-        if (fHeader->reserved.compare_exchange_weak(last, Reservation(next, cells),
-                                                    std::memory_order_acq_rel,
-                                                    std::memory_order_acquire)) {
-            *start = next;
-            return B_OK;
-        }
-    }
-}
-
-bool Ring::HasRoom(uint64 next, size_t cells, std::atomic<uint64>* releasedSeen) const {
-    uint64 count = fCellCount;
-    if (releasedSeen != nullptr) {
-        uint64 seen = releasedSeen->load(std::memory_order_relaxed);
-        // The remembered position must not lie ahead of `next` (a value from another ring's
-        // life, or wrapped): then it tells nothing.
-        if (Distance(seen, next) <= count && Distance(seen, next) + cells <= count) return true;
-    }
-    uint64 released = fHeader->released.load(std::memory_order_acquire) & kPositionMask;
-    if (releasedSeen != nullptr) releasedSeen->store(released, std::memory_order_relaxed);
-    // A distance beyond the ring (garbage in either word) is no room.
-    uint64 used = Distance(released, next);
-    return used <= count && used + cells <= count;
-}
-
-void Ring::CopyIn(uint64 start, const void* bytes, size_t size, size_t offset) const {
-    size_t at = ((start & fIndexMask) * kRingCellSize + offset) & (fRingBytes - 1);
-    size_t first = size < fRingBytes - at ? size : fRingBytes - at;
-    memcpy(fCells + at, bytes, first);
-    if (first < size) memcpy(fCells, static_cast<const char*>(bytes) + first, size - first);
-}
-
-void Ring::CopyOut(uint64 start, void* bytes, size_t size, size_t offset) const {
-    size_t at = ((start & fIndexMask) * kRingCellSize + offset) & (fRingBytes - 1);
-    size_t first = size < fRingBytes - at ? size : fRingBytes - at;
-    memcpy(bytes, fCells + at, first);
-    if (first < size) memcpy(static_cast<char*>(bytes) + first, fCells, size - first);
-}
+const RingLane& Ring::WritersLane() const { return fLanes[LaneTicket() & (fLaneCount - 1)]; }
 
 status_t Ring::Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
-                     std::atomic<uint64>* releasedSeen) const {
+                     RingLaneMemo* memos) const {
     if (!Intact()) return B_BAD_PORT_ID;
-    if (size > fRingBytes - kMessageHeaderSize) return B_BAD_VALUE;
-    size_t cells = CellsFor(size);
-    uint64 start;
-    status_t status = Reserve(cells, &start, releasedSeen);
-    if (status != B_OK) return status;
-    uint32 sizeWord = static_cast<uint32>(size);
-    char header[kMessageHeaderSize];
-    memcpy(header, &code, sizeof(code));
-    memcpy(header + sizeof(code), &sizeWord, sizeof(sizeWord));
-    size_t at = (start & fIndexMask) * kRingCellSize;
-    if (at + kMessageHeaderSize + size <= fRingBytes) {
-        // Most messages do not reach the ring's end: one pointer walks the pieces, with no
-        // wrap check per piece. The pieces never add up to more than `size` (the caller
-        // summed them).
-        char* to = fCells + at;
-        memcpy(to, header, sizeof(header));
-        to += sizeof(header);
-        for (int32 i = 0; i < count; i++) {
-            if (pieces[i].size == 0) continue;  // its data may be null
-            memcpy(to, pieces[i].data, pieces[i].size);
-            to += pieces[i].size;
-        }
-    } else {
-        CopyIn(start, header, sizeof(header), 0);
-        size_t offset = sizeof(header);
-        for (int32 i = 0; i < count; i++) {
-            if (pieces[i].size == 0) continue;
-            CopyIn(start, pieces[i].data, pieces[i].size, offset);
-            offset += pieces[i].size;
-        }
-    }
-    return Publish(start, cells);
-}
-
-status_t Ring::Publish(uint64 start, size_t cells) const {
-    // Published from free, or from reserved when a later writer wrote the length in meanwhile.
-    // Seq_cst: the load of the reader's futex word below must not come before it, or a reader
-    // that has just gone to sleep would be missed (it sets the word, then looks at this cell).
-    uint64 lap = LapOf(start);
-    uint64 published = ControlWord(lap, kPublished, cells);
-    std::atomic<uint64>& word = Word(start);
-    uint64 expected = ControlWord(lap, kFree, 0);
-    if (!word.compare_exchange_strong(expected, published, std::memory_order_seq_cst)) {
-        expected = ControlWord(lap, kReserved, cells);
-        if (!word.compare_exchange_strong(expected, published, std::memory_order_seq_cst)) {
-            return B_TIMED_OUT;  // too late: the reader has stepped over the cells
-        }
-    }
-    if (fHeader->readerSleeping.load(std::memory_order_seq_cst) != 0) {
-        fHeader->readerSleeping.store(0, std::memory_order_relaxed);
-        Futex(&fHeader->readerSleeping, FUTEX_WAKE, 1, nullptr);
-    }
-    return B_OK;
+    uint32 lane = LaneTicket() & (fLaneCount - 1);
+    return fLanes[lane].Write(code, pieces, count, size, &fHeader->readerSleeping,
+                              memos != nullptr ? &memos[lane].releasedSeen : nullptr);
 }
 
 status_t Ring::ReserveOnly(int32 code, size_t size) const {
     if (!Intact()) return B_BAD_PORT_ID;
-    if (size > fRingBytes - kMessageHeaderSize) return B_BAD_VALUE;
-    uint64 start;
-    status_t status = Reserve(CellsFor(size), &start, nullptr);
-    if (status == B_OK) CopyIn(start, &code, sizeof(code), 0);
-    return status;
+    return WritersLane().ReserveOnly(code, size);
 }
 
 void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
@@ -250,147 +159,71 @@ void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
     fHeader->teamDropsOverflow.fetch_add(1, std::memory_order_relaxed);
 }
 
-Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
-    bool lookedAgain = false;
-    for (;;) {
-        uint64 position = fPosition;
-        uint64 lap = LapOf(position);
-        uint64 word = Word(position).load(std::memory_order_seq_cst);
-        uint64 cells = LengthOf(word);
-        bool fits = cells != 0 && cells <= fCellCount;
-        if (fits && word == ControlWord(lap, kPublished, cells)) {
-            char header[kMessageHeaderSize];
-            CopyOut(position, header, sizeof(header), 0);
-            uint32 sizeWord;
-            memcpy(code, header, sizeof(*code));
-            memcpy(&sizeWord, header + sizeof(*code), sizeof(sizeWord));
-            if (sizeWord > fRingBytes || CellsFor(sizeWord) != cells) {
-                // Not what a writer of ours publishes: stepped over like an abandoned message.
-                CountAbandoned();
-                Release(position, cells);
-                continue;
+RingNext Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
+    bool pending = false;
+    for (uint32 i = 0; i < fLaneCount; i++) {
+        uint32 lane = (fTurn + i) & (fLaneCount - 1);
+        RingNext next = fLanes[lane].Look(code, size, clock, &fTally);
+        if (next == RingNext::kMessage) {
+            if (lane != fTurn) {
+                EndTurn();
+                fTurn = lane;
             }
-            *size = sizeWord;
-            fLookedCells = static_cast<uint32>(cells);
-            fFreeAt = UINT64_MAX;
-            return Next::kMessage;
+            fLooked = lane;
+            fLookedSize = *size;
+            return next;
         }
-        // The shared copy of the position is the writers' only: put back should anything else
-        // have written it, or every writer would find no room.
-        if (fHeader->released.load(std::memory_order_relaxed) != position) {
-            fHeader->released.store(position, std::memory_order_release);
-        }
-        if (word == ControlWord(lap, kFree, 0) && fFreeAt != position) {
-            // Most likely nothing yet: whether a writer has reserved here is asked next time.
-            fFreeAt = position;
-            return Next::kEmpty;
-        }
-
-        uint64 pending = 0;  // the length of the unpublished reservation here
-        uint64 last = fHeader->reserved.load(std::memory_order_seq_cst);
-        uint64 lastStart = StartOf(last) & kPositionMask;
-        uint64 lastCells = LengthOf(last);
-        uint64 end = (lastStart + lastCells) & kPositionMask;
-        uint64 ahead = Distance(position, end);
-        if (fits && word == ControlWord(lap, kReserved, cells)) {
-            pending = cells;
-        } else if (word == ControlWord(lap, kFree, 0) && ahead == 0) {
-            return Next::kEmpty;
-        } else if (word == ControlWord(lap, kFree, 0) && lastStart == position && lastCells != 0 &&
-                   lastCells <= fCellCount) {
-            // The last reservation, whose length only the reservation word holds yet.
-            pending = lastCells;
-        } else if (word == ControlWord(lap, kFree, 0) && ahead <= fCellCount && !lookedAgain) {
-            // An earlier reservation has its length written by the writer that reserved after
-            // it, before that writer's reservation took effect: it is there on a second look.
-            lookedAgain = true;
-            continue;
-        } else {
-            // A word or a reservation that no writer of this layer leaves: something else wrote
-            // into the ring. Step to where the writers are (or put the words right when they
-            // are here or nowhere in reach), counting the loss once.
-            CountAbandoned();
-            if (ahead == 0 || ahead > fCellCount) {
-                Word(position).store(ControlWord(lap, kFree, 0), std::memory_order_seq_cst);
-                fHeader->reserved.compare_exchange_strong(last, Reservation(position, 0),
-                                                          std::memory_order_seq_cst);
-                fFreeAt = UINT64_MAX;
-                return Next::kEmpty;
-            }
-            Release(position, ahead);
-            continue;
-        }
-
-        // Every reservation before the end first seen while one waited was made by then: it
-        // has waited at least as long, so dead writers' reservations are stepped over one
-        // after another once the first wait is over, not after a wait each.
-        bigtime_t now = clock();
-        if (fAgingEnd == UINT64_MAX || !Between(position, position, fAgingEnd)) {
-            fAgingEnd = end;
-            fAgingSince = now;
-            fWaits++;
-        }
-        if (now - fAgingSince < kAbandonedAfter) return Next::kPending;
-        // Its writer has had all the time a message takes: taken for dead. Should it publish
-        // after all, one of the two compare-and-swaps fails and the other side knows.
-        uint64 expected = word;
-        if (word == ControlWord(lap, kFree, 0)) {
-            uint64 reserved = ControlWord(lap, kReserved, pending);
-            if (!Word(position).compare_exchange_strong(expected, reserved,
-                                                        std::memory_order_seq_cst)) {
-                continue;
-            }
-            expected = reserved;
-        }
-        if (!Word(position).compare_exchange_strong(expected, ControlWord(lap + 1, kFree, 0),
-                                                    std::memory_order_seq_cst)) {
-            continue;  // published at the last moment
-        }
-        CountAbandoned();
-        Release((position + 1) & kPositionMask, pending - 1);
+        pending = pending || next == RingNext::kPending;
     }
+    return pending ? RingNext::kPending : RingNext::kEmpty;
 }
 
-void Ring::CountAbandoned() {
-    fAbandoned++;
-    fHeader->abandoned.store(static_cast<uint64>(fAbandoned), std::memory_order_relaxed);
-}
-
-bool Ring::Quiet() const {
-    if (Word(fPosition).load(std::memory_order_seq_cst) !=
-        ControlWord(LapOf(fPosition), kFree, 0)) {
-        return false;
-    }
-    uint64 last = fHeader->reserved.load(std::memory_order_seq_cst);
-    return Distance(fPosition, (StartOf(last) + LengthOf(last)) & kPositionMask) == 0;
+// The lane whose turn it was lets the writers know how far it was read, and the next lane's
+// turn begins.
+void Ring::EndTurn() {
+    fLanes[fTurn].ShareReleased();
+    fTurn = (fTurn + 1) & (fLaneCount - 1);
+    fTakenInTurn = 0;
 }
 
 void Ring::Take(void* buffer, size_t bufferSize) {
-    uint32 sizeWord;
-    CopyOut(fPosition, &sizeWord, sizeof(sizeWord), sizeof(int32));
-    // Look bounded it; the cells may have been written again since by something else.
-    size_t copied = sizeWord < bufferSize ? sizeWord : bufferSize;
-    if (copied > fRingBytes - kMessageHeaderSize) copied = fRingBytes - kMessageHeaderSize;
-    if (copied) CopyOut(fPosition, buffer, copied, kMessageHeaderSize);
-    Release(fPosition, fLookedCells);
+    fLanes[fLooked].Take(buffer, fLookedSize < bufferSize ? fLookedSize : bufferSize,
+                         kRecordHeaderSize);
+    fLanes[fLooked].ShareReleased();
+    if (++fTakenInTurn >= kLaneTurn) EndTurn();
 }
 
-// Frees cells for their next lap and moves the reader's position past them. The position is
-// stored last, with release: a writer that sees it also sees the freed words.
-void Ring::Release(uint64 start, uint64 cells) {
-    // In at most two runs of words, each of one lap: up to the ring's end, then from its start
-    // (where the lap is one more, or the position range wrapped to lap 0).
-    uint64 position = start & kPositionMask;
-    while (cells > 0) {
-        uint64 index = position & fIndexMask;
-        uint64 run = fCellCount - index < cells ? fCellCount - index : cells;
-        uint64 freed = ControlWord(LapOf(position) + 1, kFree, 0);
-        for (uint64 i = 0; i < run; i++) fWords[index + i].store(freed, std::memory_order_relaxed);
-        cells -= run;
-        position = (position + run) & kPositionMask;
+size_t Ring::TakeMany(void* buffer, size_t bufferSize, int32* count, bigtime_t (*clock)()) {
+    char* to = static_cast<char*>(buffer);
+    size_t used = 0;
+    *count = 0;
+    int32 code;
+    size_t size;
+    while (bufferSize - used >= kRecordHeaderSize &&
+           Look(&code, &size, clock) == RingNext::kMessage) {
+        size_t record = kRecordHeaderSize + size;
+        size_t padded = (record + 7) & ~size_t{7};
+        // A message that does not fit waits for the next call, unless it is the first: cut.
+        if (*count > 0 && padded > bufferSize - used) break;
+        size_t copied = record < bufferSize - used ? record : bufferSize - used;
+        fLanes[fLooked].Take(to + used, copied, 0);
+        // The code and size that Look checked, whatever the cells hold by now.
+        uint32 sizeWord = static_cast<uint32>(size);
+        memcpy(to + used, &code, sizeof(code));
+        memcpy(to + used + sizeof(code), &sizeWord, sizeof(sizeWord));
+        used += padded < bufferSize - used ? padded : bufferSize - used;
+        ++*count;
+        if (++fTakenInTurn >= kLaneTurn) EndTurn();
     }
-    fPosition = position;
-    fHeader->released.store(fPosition, std::memory_order_release);
+    for (uint32 i = 0; i < fLaneCount; i++) fLanes[i].ShareReleased();
+    return used;
+}
+
+bool Ring::Quiet() const {
+    for (uint32 i = 0; i < fLaneCount; i++) {
+        if (!fLanes[i].Quiet()) return false;
+    }
+    return true;
 }
 
 bool Ring::Sleep(bigtime_t microseconds, bool deep, const std::atomic<bool>& closed) {

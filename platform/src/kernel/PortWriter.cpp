@@ -46,9 +46,9 @@ struct MappedRing {
     port_id port;
     size_t size;  // of the mapping
     Ring ring;
-    std::atomic<uint64> releasedSeen;   // the reader's position as this team last read it
-    std::atomic<uint64> teamDropEntry;  // see Ring::CountTeamDrop
-    char objectPath[PATH_MAX];          // the file of the ring's object
+    RingLaneMemo laneMemos[kRingMaxLanes];  // the reader's positions as this team last read them
+    std::atomic<uint64> teamDropEntry;      // see Ring::CountTeamDrop
+    char objectPath[PATH_MAX];              // the file of the ring's object
 };
 
 struct Slot {
@@ -272,7 +272,7 @@ status_t WriteThroughRing(Slot* slot, MappedRing* mapped, int32 code, const wisp
                           int32 count, size_t size, const Deadline& deadline, bool* stillInside) {
     const Ring& ring = mapped->ring;
     for (;;) {
-        status_t status = ring.Write(code, pieces, count, size, &mapped->releasedSeen);
+        status_t status = ring.Write(code, pieces, count, size, mapped->laneMemos);
         if (status == B_OK) return B_OK;
         if (status != B_WOULD_BLOCK) {
             if (status != B_BAD_PORT_ID) ring.CountTeamDrop(CurrentTeam(), &mapped->teamDropEntry);
