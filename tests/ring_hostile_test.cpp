@@ -114,7 +114,7 @@ const Corruption kCorruptions[] = {
          // saying 1000 bytes; the reservation word still says nothing more was reserved.
          *ring.Word(ring.ControlWordOffset()) = (uint64_t{2} << 22) | 5;
          uint32_t size = 1000;
-         memcpy(ring.base + ring.CellOffset() + 4, &size, 4);
+         memcpy(ring.base + ring.CellOffset() + 12, &size, 4);
      },
      true},
     {"a published word longer than the ring",

@@ -136,8 +136,8 @@ TEST(RingLanesTest, EveryThreadsMessagesArriveOnceInTheirOrder) {
 }
 
 // A thread that fills its lane is refused while a thread of another lane still writes; the
-// reader then serves both lanes in turn, not the full one to its end first.
-TEST(RingLanesTest, FullLaneLeavesTheOthersWritableAndIsReadInTurns) {
+// reader then takes the messages of both lanes in the order they were written.
+TEST(RingLanesTest, FullLaneLeavesTheOthersWritable) {
     port_id port = wisp_create_port_sized(10, "full lane", size_t{2} << 20);
     ASSERT_GT(port, 0);
     if (Stats(port).lanes < 2) {
@@ -148,14 +148,14 @@ TEST(RingLanesTest, FullLaneLeavesTheOthersWritableAndIsReadInTurns) {
     int32 filled = 0;
     status_t refusal = B_OK;
     std::thread([&] {
-        while ((refusal = WriteStamp(port, 0, filled, 1016)) == B_OK) filled++;
+        while ((refusal = WriteStamp(port, 0, filled, 1008)) == B_OK) filled++;
     }).join();
     EXPECT_TRUE(refusal == B_WOULD_BLOCK || refusal == B_TIMED_OUT) << refusal;
     EXPECT_EQ(filled, 1024);  // 1 MiB of 16-cell messages: the full lane's half of the ring
     int32 other = 0;
     std::thread([&] {
         for (; other < 10; other++) {
-            if (WriteStamp(port, 1, other, 1016) != B_OK) return;
+            if (WriteStamp(port, 1, other, 1008) != B_OK) return;
         }
     }).join();
     EXPECT_EQ(other, 10);
@@ -169,9 +169,19 @@ TEST(RingLanesTest, FullLaneLeavesTheOthersWritableAndIsReadInTurns) {
         ASSERT_EQ(stamps[i].index, next[stamps[i].writer]++);
         if (stamps[i].writer == 1) lastOfOther = i;
     }
-    // The other lane's ten come within the first turns, not after the full lane's 1024.
-    EXPECT_LT(lastOfOther, 200u);
+    // The older messages first: the other lane's ten were written last.
+    EXPECT_EQ(lastOfOther, stamps.size() - 1);
     EXPECT_EQ(TeamDrops(port), 1);
+
+    // Messages of threads that take the lanes in turn, one after another: they come out in
+    // the order they were written, across the lanes.
+    for (int32 i = 0; i < 20; i++) {
+        std::thread([port, i] { EXPECT_EQ(WriteStamp(port, 2, i, 100), B_OK); }).join();
+    }
+    stamps.clear();
+    ReadStamps(port, &stamps, 100000);
+    ASSERT_EQ(stamps.size(), 20u);
+    for (int32 i = 0; i < 20; i++) EXPECT_EQ(stamps[i].index, i);
     EXPECT_EQ(delete_port(port), B_OK);
 }
 

@@ -242,11 +242,11 @@ TEST_F(RingPortTest, FullRingDropsAndCountsWithoutWaiting) {
     }
     EXPECT_TRUE(status == B_TIMED_OUT || status == B_WOULD_BLOCK) << status;
     // One thread fills its lane, an equal share of the 16 MiB ring: 938 cells of 64 bytes
-    // per message and its code and size.
+    // per message and its stamp, code and size.
     wisp_port_stats stats = Stats(fPort);
     ASSERT_GE(stats.lanes, 1);
     const size_t laneBytes = (size_t{16} << 20) / static_cast<size_t>(stats.lanes);
-    EXPECT_EQ(stats.largest_message, laneBytes - 8);
+    EXPECT_EQ(stats.largest_message, laneBytes - 16);
     EXPECT_EQ(static_cast<size_t>(written), laneBytes / (938 * 64));
     for (int i = 0; i < 9; i++) {
         EXPECT_NE(write_port_etc(fPort, 1, payload.data(), payload.size(), B_TIMEOUT, 0), B_OK);
@@ -441,7 +441,7 @@ TEST(PortPiecesTest, PiecesAcrossTheRingsEndArriveWhole) {
             static_cast<ssize_t>(size));
         EXPECT_EQ(code, n);
         ASSERT_EQ(memcmp(buffer.data(), bytes.data() + from, size), 0);
-        total += (8 + size + 63) / 64 * 64;
+        total += (16 + size + 63) / 64 * 64;
     }
     EXPECT_EQ(Stats(port).dropped, 0);
     EXPECT_EQ(delete_port(port), B_OK);
@@ -473,14 +473,14 @@ TEST(SizedPortTest, RingHoldsAboutTheBytesAskedFor) {
         ASSERT_TRUE(stats.has_ring);
         EXPECT_EQ(stats.lanes, std::min(coreLanes, test.mostLanes));
         const size_t laneBytes = test.ringBytes / static_cast<size_t>(stats.lanes);
-        EXPECT_EQ(stats.largest_message, laneBytes - 8);
+        EXPECT_EQ(stats.largest_message, laneBytes - 16);
         struct stat status;
         ASSERT_EQ(stat(RingObjectPath(port).c_str(), &status), 0);
         // The header page, then a control word and a cell of 64 bytes per 64 bytes of ring.
         EXPECT_EQ(static_cast<size_t>(status.st_size), 4096 + test.ringBytes / 64 * (8 + 64));
         if (laneBytes <= (size_t{4} << 20)) {
-            // 1016 bytes and the message's own 8 make 16 cells. One thread fills its lane.
-            const std::string payload(1016, 's');
+            // 1008 bytes and the message's own 16 make 16 cells. One thread fills its lane.
+            const std::string payload(1008, 's');
             size_t written = 0;
             while (write_port_etc(port, 1, payload.data(), payload.size(), B_TIMEOUT, 0) == B_OK) {
                 written++;

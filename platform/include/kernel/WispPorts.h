@@ -23,7 +23,7 @@ typedef struct wisp_port_stats {
     bool has_ring;
     // The ring's lanes: a writing thread keeps to one of them, and a message must fit in one.
     int32 lanes;
-    // The largest message the ring takes (a lane's bytes less 8); 0 without a ring.
+    // The largest message the ring takes (a lane's bytes less 16); 0 without a ring.
     size_t largest_message;
 } wisp_port_stats;
 
@@ -77,9 +77,10 @@ typedef struct wisp_port_record {
     uint32 size;
 } wisp_port_record;
 
-// read_port_etc of every message that is there, as many as fit: waits for the first as
+// read_port_etc of the messages that are there, as many as fit: waits for the first as
 // read_port_etc does (same flags, timeout and errors), then takes those that follow without
-// waiting, each as a wisp_port_record and its bytes. Returns the bytes used and sets *count
+// waiting (no further one once about 256 KiB are filled), each as a wisp_port_record and its
+// bytes. Returns the bytes used and sets *count
 // to the messages. A message that does not fit is left for the next call, unless it is the
 // first: then its bytes are cut at the buffer's end (its record still says its whole size), so
 // a record of size s is cut when fewer than s bytes of the buffer follow it. On a ring port

@@ -51,6 +51,11 @@ constexpr bigtime_t kRingNap = 1000;
 constexpr bigtime_t kRingBusyPeriod = 20000;
 // The longest single sleep, so that an absent wake-up can never keep the reader for long.
 constexpr bigtime_t kRingLongestSleep = 1000000;
+// A batch read that finds fewer messages than this has caught up with the writers: the next
+// one naps first (kRingNap at most, within its deadline), so that it takes a batch worth the
+// call rather than follow the writers message by message, taking their cache lines from them
+// at each one.
+constexpr int32 kFewMessages = 64;
 // How often the relay looks again at a full ring.
 constexpr bigtime_t kRelayRoomPoll = 1000;
 
@@ -73,6 +78,7 @@ struct ReceivingPort {
     std::string ringProblem;      // why the port has no ring, when one was asked for
     bigtime_t lastMessageAt = 0;  // when the reader last found the ring empty after a message
     bool busy = false;
+    bool fewTaken = false;  // the last batch read found only a few messages
 
     // One reader at a time: the reader whose turn it is owns the members below.
     std::mutex turnLock;
@@ -601,9 +607,17 @@ ssize_t wisp_read_port_messages(port_id id, void* buffer, size_t bufferSize, int
     if (port->ring.Valid()) {
         int32 ringCode = 0;
         size_t size = 0;
+        if (port->fewTaken) {
+            port->fewTaken = false;
+            bigtime_t nap = TimeLeft(deadline, kRingNap);
+            if (!port->ring.Sleep(nap, false, port->deleted) && (flags & B_CAN_INTERRUPT)) {
+                return B_INTERRUPTED;
+            }
+        }
         status_t status = WaitForRingMessage(port, deadline, flags, &ringCode, &size);
         if (status != B_OK) return status;
         size_t used = port->ring.TakeMany(buffer, bufferSize, count, &system_time);
+        port->fewTaken = *count < kFewMessages;
         port->totalCount.fetch_add(*count, std::memory_order_relaxed);
         return static_cast<ssize_t>(used);
     }

@@ -15,12 +15,14 @@ namespace wisp_kernel {
 
 namespace {
 
-// Code and size before a message's bytes, in the cells and in the records of a batch alike.
+// Code and size before a message's bytes in the records of a batch read.
 constexpr size_t kRecordHeaderSize = 8;
-// The messages the reader takes from one lane before it looks at the next: long enough runs
-// that a run costs one store to the lane's shared position, short enough that every lane is
-// read at least once per kLaneTurn * lanes messages.
-constexpr uint32 kLaneTurn = 64;
+// How often the reader looks at the lanes whose next message it does not know yet (Look).
+constexpr uint32 kLookEvery = 16;
+// TakeMany takes no further message once it has filled this much of the buffer: records that
+// stay in the processor's cache until the caller has used them, rather than megabytes that
+// go out to memory and come back.
+constexpr size_t kManyBytes = size_t{256} << 10;
 
 long Futex(std::atomic<uint32>* word, int operation, uint32 value, const timespec* timeout) {
     // Not FUTEX_PRIVATE_FLAG: the word is shared with other processes.
@@ -160,37 +162,58 @@ void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
 }
 
 RingNext Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
-    bool pending = false;
-    for (uint32 i = 0; i < fLaneCount; i++) {
-        uint32 lane = (fTurn + i) & (fLaneCount - 1);
-        RingNext next = fLanes[lane].Look(code, size, clock, &fTally);
-        if (next == RingNext::kMessage) {
-            if (lane != fTurn) {
-                EndTurn();
-                fTurn = lane;
-            }
-            fLooked = lane;
-            fLookedSize = *size;
-            return next;
-        }
-        pending = pending || next == RingNext::kPending;
-    }
-    return pending ? RingNext::kPending : RingNext::kEmpty;
+    return LookAt(RingStamp(), code, size, clock);
 }
 
-// The lane whose turn it was lets the writers know how far it was read, and the next lane's
-// turn begins.
-void Ring::EndTurn() {
-    fLanes[fTurn].ShareReleased();
-    fTurn = (fTurn + 1) & (fLaneCount - 1);
-    fTakenInTurn = 0;
+// A stamp later than now (a lying writer's, or a core whose counter runs ahead) counts as now:
+// its lane waits no longer than for the messages that were there then.
+RingNext Ring::LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)()) {
+    // The lanes whose first message is known are compared as they are; of the others, only the
+    // lane read last is looked at again (its next message is the likeliest), and every lane
+    // once in kLookEvery messages, after the lanes were found empty, or when none has a
+    // message known. A message that comes
+    // meanwhile into another lane waits that long at most: a small reordering, for a reader
+    // that does not read every lane's words per message.
+    bool lookAtAll = fLookCountdown == 0;
+    bool pending = false;
+    uint32 oldest = fLaneCount;
+    uint64 oldestStamp = 0;
+    for (int round = 0; round < 2 && oldest == fLaneCount; round++, lookAtAll = true) {
+        for (uint32 i = 0; i < fLaneCount; i++) {
+            RingLane& lane = fLanes[i];
+            if (!lane.Ready()) {
+                if (!lookAtAll && i != fLooked) continue;
+                RingNext next = lane.Look(clock, &fTally);
+                pending = pending || next == RingNext::kPending;
+                if (next != RingNext::kMessage) continue;
+            }
+            uint64 stamp = lane.LookedStamp() < now ? lane.LookedStamp() : now;
+            if (oldest == fLaneCount || stamp < oldestStamp) {
+                oldest = i;
+                oldestStamp = stamp;
+            }
+        }
+        if (lookAtAll) {
+            fLookCountdown = kLookEvery;
+            break;
+        }
+    }
+    if (oldest == fLaneCount) {
+        fLookCountdown = 0;  // all of them again once something comes
+        return pending ? RingNext::kPending : RingNext::kEmpty;
+    }
+    fLookCountdown--;
+    fLooked = oldest;
+    *code = fLanes[oldest].LookedCode();
+    *size = fLanes[oldest].LookedSize();
+    return RingNext::kMessage;
 }
 
 void Ring::Take(void* buffer, size_t bufferSize) {
-    fLanes[fLooked].Take(buffer, fLookedSize < bufferSize ? fLookedSize : bufferSize,
-                         kRecordHeaderSize);
-    fLanes[fLooked].ShareReleased();
-    if (++fTakenInTurn >= kLaneTurn) EndTurn();
+    RingLane& lane = fLanes[fLooked];
+    size_t size = lane.LookedSize();
+    lane.TakeBytes(buffer, size < bufferSize ? size : bufferSize);
+    lane.ShareReleased();
 }
 
 size_t Ring::TakeMany(void* buffer, size_t bufferSize, int32* count, bigtime_t (*clock)()) {
@@ -199,21 +222,18 @@ size_t Ring::TakeMany(void* buffer, size_t bufferSize, int32* count, bigtime_t (
     *count = 0;
     int32 code;
     size_t size;
-    while (bufferSize - used >= kRecordHeaderSize &&
-           Look(&code, &size, clock) == RingNext::kMessage) {
+    // One stamp for the call: the messages that come meanwhile wait for the next call.
+    uint64 now = RingStamp();
+    while (bufferSize - used >= kRecordHeaderSize && used < kManyBytes &&
+           LookAt(now, &code, &size, clock) == RingNext::kMessage) {
         size_t record = kRecordHeaderSize + size;
         size_t padded = (record + 7) & ~size_t{7};
         // A message that does not fit waits for the next call, unless it is the first: cut.
         if (*count > 0 && padded > bufferSize - used) break;
-        size_t copied = record < bufferSize - used ? record : bufferSize - used;
-        fLanes[fLooked].Take(to + used, copied, 0);
-        // The code and size that Look checked, whatever the cells hold by now.
-        uint32 sizeWord = static_cast<uint32>(size);
-        memcpy(to + used, &code, sizeof(code));
-        memcpy(to + used + sizeof(code), &sizeWord, sizeof(sizeWord));
-        used += padded < bufferSize - used ? padded : bufferSize - used;
+        size_t left = bufferSize - used;
+        fLanes[fLooked].TakeRecord(to + used, record < left ? record : left);
+        used += padded < left ? padded : left;
         ++*count;
-        if (++fTakenInTurn >= kLaneTurn) EndTurn();
     }
     for (uint32 i = 0; i < fLaneCount; i++) fLanes[i].ShareReleased();
     return used;

@@ -6,8 +6,10 @@
 // reader's position on cache lines of their own. A writing thread keeps to one lane (chosen
 // once per thread, round-robin over the threads of its team, kept in initial-exec TLS), so
 // that threads on different cores share no cache line per message, and the messages of one
-// thread stay in their order. The reader drains the lanes in turn, a bounded run of messages
-// from each, so that no lane starves another. A message must fit in one lane: a larger one is
+// thread stay in their order. Each message carries a stamp of when it was written (RingStamp),
+// and the reader takes the oldest of the lanes' first messages: the messages of all lanes come
+// out about in the order they were written, and no lane starves (a stamp from the future counts
+// as the reader's now). A message must fit in one lane: a larger one is
 // refused (B_BAD_VALUE) and counted as not delivered, as one larger than the ring was before
 // lanes. Small rings have one lane (see RingLaneCount).
 //
@@ -18,7 +20,7 @@
 //   +4096     control words, one 64-bit word per cell, lane after lane
 //   +4096+8n  n cells of 64 bytes, lane after lane; a message takes k contiguous cells of its
 //             lane (the last one follows the lane's first again at the lane's end):
-//               +0 int32 code, +4 uint32 size, +8 the message's bytes
+//               +0 uint64 stamp, +8 int32 code, +12 uint32 size, +16 the message's bytes
 //
 // Within a lane of m cells, positions count cells from the ring's creation, modulo 2^42; cell
 // index = position mod m. The lap of a position is position / m. A control word says, for its
@@ -176,16 +178,16 @@ public:
     bool Intact() const;
 
     // Reader side (one thread at a time). The reader starts at the shared positions once.
-    // What is next in the lanes, looked at in turn from the lane whose turn it is: a message
+    // What is next in the lanes: the message of the oldest stamp among the lanes' first ones
     // (its code and size), nothing, or only reservations waiting to be published. The clock
     // is read only while a reservation waits.
     RingNext Look(int32* code, size_t* size, bigtime_t (*clock)());
     // Copies out the message that Look found (at most bufferSize bytes), frees its cells and
     // moves on.
     void Take(void* buffer, size_t bufferSize);
-    // Takes the messages there are now, as many as fit, into `buffer` as records of
-    // wisp_read_port_messages (at least the first, cut should it not fit). The bytes used;
-    // *count: the messages.
+    // Takes the messages there are now, as many as fit (and about 256 KiB of them at most),
+    // into `buffer` as records of wisp_read_port_messages (at least the first, cut should it
+    // not fit). The bytes used; *count: the messages.
     size_t TakeMany(void* buffer, size_t bufferSize, int32* count, bigtime_t (*clock)());
     // Sleeps until a writer may have written, `closed` was set (delete_port sets it, then wakes
     // the reader) or the time is up; a deep sleep asks the writers to wake the reader. Returns
@@ -201,19 +203,17 @@ public:
 
 private:
     const RingLane& WritersLane() const;
-    void EndTurn();
+    RingNext LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)());
 
     RingHeader* fHeader = nullptr;
     // The geometry, as checked when the ring was opened.
     uint32 fCellCount = 0;
     uint32 fLaneCount = 0;
     RingLane fLanes[kRingMaxLanes];
-    // Reader state: the lane whose turn it is, the messages taken from it in this turn, the
-    // lane and size of the message Look found, and what the lanes counted.
-    uint32 fTurn = 0;
-    uint32 fTakenInTurn = 0;
+    // Reader state: the lane of the message Look found, the messages until it looks at every
+    // lane again, and what the lanes counted.
     uint32 fLooked = 0;
-    size_t fLookedSize = 0;
+    uint32 fLookCountdown = 0;
     RingReaderTally fTally;
 };
 

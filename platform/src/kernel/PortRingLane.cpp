@@ -17,8 +17,11 @@ constexpr int kLapShift = 24;
 constexpr uint64 kFree = 0;
 constexpr uint64 kReserved = 1;
 constexpr uint64 kPublished = 2;
-// Code and size before a message's bytes.
-constexpr size_t kMessageHeaderSize = 8;
+// The stamp, code and size before a message's bytes; a record of a batch read is what follows
+// the stamp.
+constexpr size_t kMessageHeaderSize = 16;
+constexpr size_t kCodeOffset = 8;
+constexpr size_t kSizeOffset = 12;
 
 constexpr uint64 ControlWord(uint64 lap, uint64 state, uint64 cells) {
     return (lap << kLapShift) | (state << kLengthBits) | cells;
@@ -128,9 +131,11 @@ status_t RingLane::Write(int32 code, const wisp_port_piece* pieces, int32 count,
     status_t status = Reserve(cells, &start, releasedSeen);
     if (status != B_OK) return status;
     uint32 sizeWord = static_cast<uint32>(size);
+    uint64 stamp = RingStamp();
     char header[kMessageHeaderSize];
-    memcpy(header, &code, sizeof(code));
-    memcpy(header + sizeof(code), &sizeWord, sizeof(sizeWord));
+    memcpy(header, &stamp, sizeof(stamp));
+    memcpy(header + kCodeOffset, &code, sizeof(code));
+    memcpy(header + kSizeOffset, &sizeWord, sizeof(sizeWord));
     size_t at = (start & fIndexMask) * kRingCellSize;
     if (at + kMessageHeaderSize + size <= fBytes) {
         // Most messages do not reach the lane's end: one pointer walks the pieces, with no
@@ -181,7 +186,7 @@ status_t RingLane::ReserveOnly(int32 code, size_t size) const {
     if (size > LargestMessage()) return B_BAD_VALUE;
     uint64 start;
     status_t status = Reserve(CellsFor(size), &start, nullptr);
-    if (status == B_OK) CopyIn(start, &code, sizeof(code), 0);
+    if (status == B_OK) CopyIn(start, &code, sizeof(code), kCodeOffset);
     return status;
 }
 
@@ -190,7 +195,7 @@ void RingLane::StartReading() {
     fShared = fPosition;
 }
 
-RingNext RingLane::Look(int32* code, size_t* size, bigtime_t (*clock)(), RingReaderTally* tally) {
+RingNext RingLane::Look(bigtime_t (*clock)(), RingReaderTally* tally) {
     bool lookedAgain = false;
     for (;;) {
         uint64 position = fPosition;
@@ -202,15 +207,16 @@ RingNext RingLane::Look(int32* code, size_t* size, bigtime_t (*clock)(), RingRea
             char header[kMessageHeaderSize];
             CopyOut(position, header, sizeof(header), 0);
             uint32 sizeWord;
-            memcpy(code, header, sizeof(*code));
-            memcpy(&sizeWord, header + sizeof(*code), sizeof(sizeWord));
+            memcpy(&fLookedStamp, header, sizeof(fLookedStamp));
+            memcpy(&fLookedCode, header + kCodeOffset, sizeof(fLookedCode));
+            memcpy(&sizeWord, header + kSizeOffset, sizeof(sizeWord));
             if (sizeWord > fBytes || CellsFor(sizeWord) != cells) {
                 // Not what a writer of ours publishes: stepped over like an abandoned message.
                 tally->CountAbandoned();
                 Release(position, cells);
                 continue;
             }
-            *size = sizeWord;
+            fLookedSize = sizeWord;
             fLookedCells = static_cast<uint32>(cells);
             fFreeAt = UINT64_MAX;
             return RingNext::kMessage;
@@ -304,10 +310,23 @@ bool RingLane::Quiet() const {
     return Distance(fPosition, (StartOf(last) + LengthOf(last)) & kPositionMask) == 0;
 }
 
-void RingLane::Take(void* buffer, size_t size, size_t offset) {
+void RingLane::TakeBytes(void* buffer, size_t size) {
     // Look bounded the message; the caller asks for no more than it.
-    if (size) CopyOut(fPosition, buffer, size, offset);
+    if (size) CopyOut(fPosition, buffer, size, kMessageHeaderSize);
     Release(fPosition, fLookedCells);
+    fLookedCells = 0;
+}
+
+void RingLane::TakeRecord(void* buffer, size_t size) {
+    if (size) CopyOut(fPosition, buffer, size, kCodeOffset);
+    // The code and size that Look checked, whatever the cells hold by now.
+    uint32 sizeWord = static_cast<uint32>(fLookedSize);
+    char record[kMessageHeaderSize - kCodeOffset];
+    memcpy(record, &fLookedCode, sizeof(fLookedCode));
+    memcpy(record + sizeof(fLookedCode), &sizeWord, sizeof(sizeWord));
+    memcpy(buffer, record, size < sizeof(record) ? size : sizeof(record));
+    Release(fPosition, fLookedCells);
+    fLookedCells = 0;
 }
 
 void RingLane::ShareReleased() {

@@ -10,6 +10,11 @@
 #include <stdint.h>
 
 #include <atomic>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#else
+#include <time.h>
+#endif
 
 namespace wisp_kernel {
 
@@ -27,6 +32,21 @@ struct RingLaneHeader {
 };
 
 enum class RingNext { kMessage, kEmpty, kPending };
+
+// When a message was written: the order in which the reader takes the heads of the lanes, the
+// oldest first, so that the messages of different lanes come out about as they were written.
+// Only an order: a stamp is never trusted for more. The time-stamp counter where there is one
+// (one instruction, the same on every core of machines with an invariant counter), else the
+// monotonic clock. Both are safe in a signal handler.
+inline uint64 RingStamp() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64>(now.tv_sec) * 1000000000 + static_cast<uint64>(now.tv_nsec);
+#endif
+}
 
 // What the reader counts over all lanes, in its own memory; `abandoned` is also shown in the
 // header, where nothing reads it back.
@@ -62,10 +82,18 @@ public:
 
     // Reader side (one thread at a time).
     void StartReading();
-    RingNext Look(int32* code, size_t* size, bigtime_t (*clock)(), RingReaderTally* tally);
-    // Copies out `size` bytes of the message that Look found, from `offset` of its cells
-    // (0: its code and size word, 8: its bytes), then frees its cells.
-    void Take(void* buffer, size_t size, size_t offset);
+    // What is at the reader's position; for a message, Ready() until it is taken, and its
+    // stamp, code and size.
+    RingNext Look(bigtime_t (*clock)(), RingReaderTally* tally);
+    bool Ready() const { return fLookedCells != 0; }
+    uint64 LookedStamp() const { return fLookedStamp; }
+    int32 LookedCode() const { return fLookedCode; }
+    size_t LookedSize() const { return fLookedSize; }
+    // Copies out the first `size` bytes of the message that Look found, then frees its cells.
+    void TakeBytes(void* buffer, size_t size);
+    // The same for the first `size` bytes of its record: its code and size (as Look found
+    // them), then its bytes.
+    void TakeRecord(void* buffer, size_t size);
     // Tells the writers how far the reader has freed the lane; Take leaves it to the caller, so
     // that a run of messages costs one store to the shared line.
     void ShareReleased();
@@ -96,7 +124,11 @@ private:
     uint64 fPosition = 0;
     uint64 fShared = 0;
     uint64 fFreeAt = UINT64_MAX;
-    uint32 fLookedCells = 0;  // the length of the message Look found
+    // The message Look found: its length (0: none), stamp, code and size.
+    uint32 fLookedCells = 0;
+    uint64 fLookedStamp = 0;
+    int32 fLookedCode = 0;
+    size_t fLookedSize = 0;
     // Pending reservations age together: the reservation word's end as first seen while a
     // reservation waited, and when. Everything before that end was reserved by then.
     uint64 fAgingEnd = UINT64_MAX;
