@@ -163,11 +163,19 @@ TEST(RingGarbageTest, ReaderResynchronisesAndNeverSpins) {
                wall);
         // A reader that spins uses the whole second; one that sleeps, next to nothing.
         EXPECT_LT(cpu, wall / 4);
-        // From 20 threads, which take the lanes in turn: every lane is written again.
+        // From 20 threads alive at once, which take lanes of their own while there are, then
+        // share them: every lane is written again.
         std::atomic<int> delivered{0};
+        std::atomic<int> written{0};
+        std::vector<std::thread> writers;
         for (int i = 1; i <= 20; i++) {
-            std::thread([&delivered, port, i] { delivered += WriteSmall(port, i) == B_OK; }).join();
+            writers.emplace_back([&delivered, &written, port, i] {
+                delivered += WriteSmall(port, i) == B_OK;
+                written++;
+                while (written.load() < 20) std::this_thread::yield();
+            });
         }
+        for (std::thread& writer : writers) writer.join();
         int read = ReadAll(port, 100000);
         if (corruption.ringStaysUsable) {
             EXPECT_EQ(delivered, 20);

@@ -144,12 +144,18 @@ TEST(RingLanesTest, FullLaneLeavesTheOthersWritable) {
         delete_port(port);
         GTEST_SKIP() << "a ring of one lane on a machine of one core";
     }
-    // Threads draw their lanes in turn, so two threads one after the other get two lanes.
+    // A thread takes a lane that no living thread holds: the first stays until the second
+    // has written.
     int32 filled = 0;
     status_t refusal = B_OK;
-    std::thread([&] {
+    std::atomic<bool> otherDone{false};
+    std::atomic<bool> full{false};
+    std::thread first([&] {
         while ((refusal = WriteStamp(port, 0, filled, 1008)) == B_OK) filled++;
-    }).join();
+        full = true;
+        while (!otherDone) snooze(1000);
+    });
+    while (!full) snooze(1000);
     EXPECT_TRUE(refusal == B_WOULD_BLOCK || refusal == B_TIMED_OUT) << refusal;
     EXPECT_EQ(filled, 1024);  // 1 MiB of 16-cell messages: the full lane's half of the ring
     int32 other = 0;
@@ -158,6 +164,8 @@ TEST(RingLanesTest, FullLaneLeavesTheOthersWritable) {
             if (WriteStamp(port, 1, other, 1008) != B_OK) return;
         }
     }).join();
+    otherDone = true;
+    first.join();
     EXPECT_EQ(other, 10);
 
     std::vector<Stamp> stamps;
@@ -173,11 +181,21 @@ TEST(RingLanesTest, FullLaneLeavesTheOthersWritable) {
     EXPECT_EQ(lastOfOther, stamps.size() - 1);
     EXPECT_EQ(TeamDrops(port), 1);
 
-    // Messages of threads that take the lanes in turn, one after another: they come out in
-    // the order they were written, across the lanes.
+    // Messages of threads in different lanes, written one after another: they come out in
+    // the order they were written, across the lanes. (200 µs apart: the reader may read on in
+    // one lane past another's message written some microseconds before.)
+    std::atomic<int32> turn{0};
+    std::vector<std::thread> writers;
     for (int32 i = 0; i < 20; i++) {
-        std::thread([port, i] { EXPECT_EQ(WriteStamp(port, 2, i, 100), B_OK); }).join();
+        writers.emplace_back([port, i, &turn] {
+            while (turn.load() != i) std::this_thread::yield();
+            snooze(200);
+            EXPECT_EQ(WriteStamp(port, 2, i, 100), B_OK);
+            turn++;
+            while (turn.load() < 20) std::this_thread::yield();  // holds its lane meanwhile
+        });
     }
+    for (std::thread& writer : writers) writer.join();
     stamps.clear();
     ReadStamps(port, &stamps, 100000);
     ASSERT_EQ(stamps.size(), 20u);

@@ -695,8 +695,7 @@ status_t wisp_get_port_stats(port_id id, wisp_port_stats* stats) {
     *stats = wisp_port_stats{};
     if (port->ring.Valid()) {
         stats->has_ring = true;
-        // Writers' counter: whatever another process wrote there, never a negative count.
-        stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load() & INT64_MAX);
+        stats->dropped = port->ring.Dropped();
         stats->abandoned = port->ring.Abandoned();
         stats->waits = port->ring.Waits();
         stats->lanes = static_cast<int32>(port->ring.LaneCount());

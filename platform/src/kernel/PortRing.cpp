@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <linux/futex.h>
+#include <pthread.h>
 #include <string.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -19,6 +20,9 @@ namespace {
 constexpr size_t kRecordHeaderSize = 8;
 // How often the reader looks at the lanes whose next message it does not know yet (Look).
 constexpr uint32 kLookEvery = 16;
+// How much later than another lane's first message the lane read last may go on (in stamps:
+// about 10 µs of the time-stamp counter, 32 µs of the monotonic clock).
+constexpr uint64 kRunSlack = uint64{1} << 15;
 // TakeMany takes no further message once it has filled this much of the buffer: records that
 // stay in the processor's cache until the caller has used them, rather than megabytes that
 // go out to memory and come back.
@@ -30,24 +34,51 @@ long Futex(std::atomic<uint32>* word, int operation, uint32 value, const timespe
                    0);
 }
 
-// Each thread's lane ticket, drawn at its first ring write (0: not yet), round-robin over the
-// threads of the team, beginning at a place of the team's (its id) so that the single threads
-// of different processes spread over the lanes too. Initial-exec TLS and an atomic counter:
-// safe in a signal handler. A handler that interrupts the drawing may take a ticket of its own,
-// written over by the thread's: the thread's own messages still all go to one lane.
-__attribute__((tls_model("initial-exec"))) thread_local uint32 tLaneTicket = 0;
-std::atomic<uint32> gLaneTickets{0};
+// Each thread's lane (plus 1; 0: none yet), chosen at its first ring write and kept for every
+// ring (masked by the ring's lane count): a lane that no living thread of the team holds, else
+// one in turn. The lanes are counted from a place of the team's (its id), so that the single
+// threads of different processes spread over the lanes too. Initial-exec TLS, atomics and
+// tgkill: safe in a signal handler. A handler that interrupts the choice may choose a lane of
+// its own, written over by the thread's: the thread's own messages still all go to one lane.
+__attribute__((tls_model("initial-exec"))) thread_local uint32 tLane = 0;
+std::atomic<thread_id> gLaneHolders[kRingMaxLanes];
+std::atomic<uint32> gSharedLanes{0};
 
-uint32 LaneTicket() {
-    uint32 ticket = tLaneTicket;
-    if (ticket == 0) {
-        ticket = gLaneTickets.fetch_add(1, std::memory_order_relaxed) +
-                 static_cast<uint32>(CurrentTeam()) + 1;
-        if (ticket == 0) ticket = 1;
-        tLaneTicket = ticket;
-    }
-    return ticket - 1;
+bool ThreadLives(thread_id thread) {
+    int saved = errno;
+    bool lives = syscall(SYS_tgkill, CurrentTeam(), thread, 0) == 0 || errno != ESRCH;
+    errno = saved;
+    return lives;
 }
+
+uint32 ChooseLane() {
+    thread_id self = CurrentThread();
+    for (uint32 i = 0; i < kRingMaxLanes; i++) {
+        thread_id holder = gLaneHolders[i].load(std::memory_order_relaxed);
+        if (holder == self) return i;  // a thread id used again after its thread ended
+        if ((holder == 0 || !ThreadLives(holder)) &&
+            gLaneHolders[i].compare_exchange_strong(holder, self, std::memory_order_relaxed)) {
+            return i;
+        }
+    }
+    return gSharedLanes.fetch_add(1, std::memory_order_relaxed) % kRingMaxLanes;
+}
+
+uint32 ThreadLane() {
+    uint32 lane = tLane;
+    if (lane == 0) {
+        lane = (ChooseLane() + static_cast<uint32>(CurrentTeam())) % kRingMaxLanes + 1;
+        tLane = lane;
+    }
+    return lane - 1;
+}
+
+// The child's one thread chooses again, as the thread of a new team; its parent's holders are
+// not in the child.
+[[maybe_unused]] const int kForkHandler = pthread_atfork(nullptr, nullptr, [] {
+    for (std::atomic<thread_id>& holder : gLaneHolders) holder.store(0, std::memory_order_relaxed);
+    tLane = 0;
+});
 
 constexpr uint32 PowerOfTwoAtMost(uint32 value) {
     return value == 0 ? 0 : 1u << (31 - __builtin_clz(value));
@@ -117,12 +148,14 @@ bool Ring::Intact() const {
            fHeader->magic == kRingMagic;
 }
 
-const RingLane& Ring::WritersLane() const { return fLanes[LaneTicket() & (fLaneCount - 1)]; }
+uint32 Ring::WritersLaneIndex() const { return ThreadLane() & (fLaneCount - 1); }
+
+const RingLane& Ring::WritersLane() const { return fLanes[WritersLaneIndex()]; }
 
 status_t Ring::Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
                      RingLaneMemo* memos) const {
     if (!Intact()) return B_BAD_PORT_ID;
-    uint32 lane = LaneTicket() & (fLaneCount - 1);
+    uint32 lane = WritersLaneIndex();
     return fLanes[lane].Write(code, pieces, count, size, &fHeader->readerSleeping,
                               memos != nullptr ? &memos[lane].releasedSeen : nullptr);
 }
@@ -132,7 +165,24 @@ status_t Ring::ReserveOnly(int32 code, size_t size) const {
     return WritersLane().ReserveOnly(code, size);
 }
 
-void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
+void Ring::CountDropped() const {
+    fHeader->lanes[WritersLaneIndex()].dropped.fetch_add(1, std::memory_order_relaxed);
+}
+
+int64 Ring::Dropped() const {
+    // Writers' counters: whatever another process wrote there, never a negative count (each
+    // is bounded so that their sum cannot overflow either).
+    constexpr uint64 kBound = (uint64{1} << 59) - 1;
+    uint64 dropped = fHeader->dropped.load(std::memory_order_relaxed) & kBound;
+    for (uint32 i = 0; i < fLaneCount; i++) {
+        dropped += fHeader->lanes[i].dropped.load(std::memory_order_relaxed) & kBound;
+    }
+    return static_cast<int64>(dropped);
+}
+
+void Ring::CountTeamDrop(team_id team, RingLaneMemo* memos) const {
+    uint32 lane = WritersLaneIndex();
+    std::atomic<uint64>* cachedEntry = &memos[lane].teamDropEntry;
     uint64 cached = cachedEntry->load(std::memory_order_relaxed);
     // The index comes from this team's own memory; an entry that another process rewrote
     // still only miscounts, never reaches outside the table.
@@ -141,16 +191,24 @@ void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
         fHeader->teamDrops[index].dropped.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    for (int i = 0; i < kRingTeamDropEntries; i++) {
+    // An entry per team and lane, so that the threads of a team in different lanes count on
+    // different cache lines: the search for one begins at a place of the lane's own.
+    constexpr int kLaneSpacing = kRingTeamDropEntries / kRingMaxLanes;
+    int first = static_cast<int>(lane) * kLaneSpacing;
+    for (int n = 0; n < kRingTeamDropEntries; n++) {
+        int i = (first + n) % kRingTeamDropEntries;
         RingTeamDrops& entry = fHeader->teamDrops[i];
         int32 owner = entry.team.load(std::memory_order_relaxed);
         if (owner == 0) {
-            // Two threads of one team may take two entries; the reader adds them up.
-            if (!entry.team.compare_exchange_strong(owner, team, std::memory_order_relaxed) &&
-                owner != team) {
-                continue;
+            // Two threads of one team and lane may take two entries; the reader adds them up.
+            if (!entry.team.compare_exchange_strong(owner, team, std::memory_order_relaxed)) {
+                if (owner != team || entry.lane.load(std::memory_order_relaxed) != lane + 1) {
+                    continue;
+                }
+            } else {
+                entry.lane.store(lane + 1, std::memory_order_relaxed);
             }
-        } else if (owner != team) {
+        } else if (owner != team || entry.lane.load(std::memory_order_relaxed) != lane + 1) {
             continue;
         }
         entry.dropped.fetch_add(1, std::memory_order_relaxed);
@@ -168,16 +226,30 @@ RingNext Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
 // A stamp later than now (a lying writer's, or a core whose counter runs ahead) counts as now:
 // its lane waits no longer than for the messages that were there then.
 RingNext Ring::LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)()) {
+    // A run: the lane read last goes on while its messages are no later than the run allows,
+    // with no look at the others (whose first messages are later, or were not there).
+    if (fLookCountdown != 0 && fRunUntil != 0) {
+        RingLane& lane = fLanes[fLooked];
+        if (lane.Ready() || lane.Look(clock, &fTally) == RingNext::kMessage) {
+            uint64 stamp = lane.LookedStamp() < now ? lane.LookedStamp() : now;
+            if (stamp <= fRunUntil) {
+                fLookCountdown--;
+                *code = lane.LookedCode();
+                *size = lane.LookedSize();
+                return RingNext::kMessage;
+            }
+        }
+    }
     // The lanes whose first message is known are compared as they are; of the others, only the
     // lane read last is looked at again (its next message is the likeliest), and every lane
     // once in kLookEvery messages, after the lanes were found empty, or when none has a
-    // message known. A message that comes
-    // meanwhile into another lane waits that long at most: a small reordering, for a reader
-    // that does not read every lane's words per message.
+    // message known. A message that comes meanwhile into another lane waits that long at most:
+    // a small reordering, for a reader that does not read every lane's words per message.
     bool lookAtAll = fLookCountdown == 0;
     bool pending = false;
     uint32 oldest = fLaneCount;
     uint64 oldestStamp = 0;
+    uint64 secondStamp = UINT64_MAX;  // of the next oldest lane's first message
     for (int round = 0; round < 2 && oldest == fLaneCount; round++, lookAtAll = true) {
         for (uint32 i = 0; i < fLaneCount; i++) {
             RingLane& lane = fLanes[i];
@@ -189,8 +261,11 @@ RingNext Ring::LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)(
             }
             uint64 stamp = lane.LookedStamp() < now ? lane.LookedStamp() : now;
             if (oldest == fLaneCount || stamp < oldestStamp) {
+                if (oldest != fLaneCount) secondStamp = oldestStamp;
                 oldest = i;
                 oldestStamp = stamp;
+            } else if (stamp < secondStamp) {
+                secondStamp = stamp;
             }
         }
         if (lookAtAll) {
@@ -200,8 +275,13 @@ RingNext Ring::LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)(
     }
     if (oldest == fLaneCount) {
         fLookCountdown = 0;  // all of them again once something comes
+        fRunUntil = 0;
         return pending ? RingNext::kPending : RingNext::kEmpty;
     }
+    // The lane may go on in a run up to a little past the next lane's first message: runs are
+    // read faster than a change of lane at every message (the next cells are on their way), at
+    // the cost of a reordering of kRunSlack at most.
+    fRunUntil = secondStamp > UINT64_MAX - kRunSlack ? UINT64_MAX : secondStamp + kRunSlack;
     fLookCountdown--;
     fLooked = oldest;
     *code = fLanes[oldest].LookedCode();

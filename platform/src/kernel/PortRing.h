@@ -81,13 +81,13 @@ constexpr size_t kRingMaximumBytes = size_t{256} << 20;
 // 16 MiB ring on a machine of 8 cores or more has 8 lanes of 2 MiB, and rings under 2 MiB one).
 constexpr uint32 kRingMaxLanes = 8;
 constexpr size_t kRingSmallestLaneBytes = size_t{1} << 20;
-// Writing teams whose drops the header counts one by one; the drops of any further team are
-// counted in teamDropsOverflow.
+// Writing teams whose drops the header counts one by one, an entry per team and lane; the drops
+// of any further team are counted in teamDropsOverflow.
 constexpr int kRingTeamDropEntries = 128;
 
 struct RingTeamDrops {
-    std::atomic<int32> team;  // 0: a free entry, taken by compare-and-swap
-    uint32 unused;
+    std::atomic<int32> team;   // 0: a free entry, taken by compare-and-swap
+    std::atomic<uint32> lane;  // the lane of the team's writers that count here, plus 1
     std::atomic<uint64> dropped;
 };
 static_assert(sizeof(RingTeamDrops) == 16);
@@ -105,7 +105,8 @@ struct RingHeader {
     char pad0[32];
     // The reader's futex: 1 while it sleeps and wants to be woken.
     alignas(64) std::atomic<uint32> readerSleeping;
-    // Messages writers found no room for, and reservations the reader stepped over.
+    // Messages the relay could not put into the ring (each lane counts what its writers found
+    // no room for), and reservations the reader stepped over.
     alignas(64) std::atomic<uint64> dropped;
     alignas(64) std::atomic<uint64> abandoned;
     // Every message a writer of the team did not deliver (no room, too large, closed, taken for
@@ -139,6 +140,7 @@ size_t RingObjectSize(uint32 cellCount);
 // the threads of a team that write into different lanes write into different lines.
 struct alignas(64) RingLaneMemo {
     std::atomic<uint64> releasedSeen{0};
+    std::atomic<uint64> teamDropEntry{0};  // see Ring::CountTeamDrop
 };
 
 // A ring mapped into this team, with its geometry in this object's own memory.
@@ -170,10 +172,15 @@ public:
     // then stops without publishing: what a writer leaves behind when it dies at that moment.
     // For the tests of the reader.
     status_t ReserveOnly(int32 code, size_t size) const;
-    // Counts a message the team did not deliver. `cachedEntry` is the caller's memory of the
-    // team's entry ((team << 32) | (index + 1), 0: none yet): found again only when the team
-    // changed (after fork).
-    void CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const;
+    // Counts a message the team did not deliver, in the entry of the team and the calling
+    // thread's lane. The memo's teamDropEntry is the caller's memory of that entry
+    // ((team << 32) | (index + 1), 0: none yet): found again only when the team changed (after
+    // fork).
+    void CountTeamDrop(team_id team, RingLaneMemo* memos) const;
+    // Counts a message the calling thread found no room for, in its lane.
+    void CountDropped() const;
+    // The messages writers found no room for, and those the relay could not put in.
+    int64 Dropped() const;
     // Whether the header still says what it said when the ring was opened, and not closed.
     bool Intact() const;
 
@@ -202,6 +209,7 @@ public:
     bool Quiet() const;
 
 private:
+    uint32 WritersLaneIndex() const;
     const RingLane& WritersLane() const;
     RingNext LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)());
 
@@ -211,9 +219,10 @@ private:
     uint32 fLaneCount = 0;
     RingLane fLanes[kRingMaxLanes];
     // Reader state: the lane of the message Look found, the messages until it looks at every
-    // lane again, and what the lanes counted.
+    // lane again, the run of that lane, and what the lanes counted.
     uint32 fLooked = 0;
     uint32 fLookCountdown = 0;
+    uint64 fRunUntil = 0;  // the latest stamp the lane read last may go on to (0: no run)
     RingReaderTally fTally;
 };
 

@@ -310,7 +310,17 @@ bool RingLane::Quiet() const {
     return Distance(fPosition, (StartOf(last) + LengthOf(last)) & kPositionMask) == 0;
 }
 
+// The reader's next look at this lane reads the control word and the first cell of the next
+// message, which its writer's core holds: asked for before this message is copied, they travel
+// meanwhile.
+void RingLane::PrefetchNext() const {
+    uint64 next = fPosition + fLookedCells;
+    __builtin_prefetch(&Word(next), 0);
+    __builtin_prefetch(fCells + (next & fIndexMask) * kRingCellSize, 0);
+}
+
 void RingLane::TakeBytes(void* buffer, size_t size) {
+    PrefetchNext();
     // Look bounded the message; the caller asks for no more than it.
     if (size) CopyOut(fPosition, buffer, size, kMessageHeaderSize);
     Release(fPosition, fLookedCells);
@@ -318,6 +328,7 @@ void RingLane::TakeBytes(void* buffer, size_t size) {
 }
 
 void RingLane::TakeRecord(void* buffer, size_t size) {
+    PrefetchNext();
     if (size) CopyOut(fPosition, buffer, size, kCodeOffset);
     // The code and size that Look checked, whatever the cells hold by now.
     uint32 sizeWord = static_cast<uint32>(fLookedSize);

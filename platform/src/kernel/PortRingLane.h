@@ -25,8 +25,10 @@ constexpr bigtime_t kAbandonedAfter = 1000000;
 
 // A lane's words in the ring's header, each on a cache line of its own.
 struct RingLaneHeader {
-    // The last reservation {start, length}: written by every writer of the lane.
+    // The last reservation {start, length}, and the messages they found no room for: written
+    // by the writers of the lane.
     alignas(64) std::atomic<uint64> reserved;
+    std::atomic<uint64> dropped;
     // The reader's position: everything before it is free for the next lap.
     alignas(64) std::atomic<uint64> released;
 };
@@ -106,6 +108,7 @@ private:
     void CopyIn(uint64 start, const void* bytes, size_t size, size_t offset) const;
     void CopyOut(uint64 start, void* bytes, size_t size, size_t offset) const;
     void Release(uint64 start, uint64 cells);
+    void PrefetchNext() const;
     std::atomic<uint64>& Word(uint64 position) const { return fWords[position & fIndexMask]; }
     uint64 LapOf(uint64 position) const { return position >> fCellShift; }
     // Whether position p lies in [from, to) of the lane's positions.
