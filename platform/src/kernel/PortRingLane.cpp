@@ -22,6 +22,8 @@ constexpr uint64 kPublished = 2;
 constexpr size_t kMessageHeaderSize = 16;
 constexpr size_t kCodeOffset = 8;
 constexpr size_t kSizeOffset = 12;
+// The cells after a message that the reader asks for as it takes the message.
+constexpr uint64 kPrefetchCells = 8;
 
 constexpr uint64 ControlWord(uint64 lap, uint64 state, uint64 cells) {
     return (lap << kLapShift) | (state << kLengthBits) | cells;
@@ -310,13 +312,15 @@ bool RingLane::Quiet() const {
     return Distance(fPosition, (StartOf(last) + LengthOf(last)) & kPositionMask) == 0;
 }
 
-// The reader's next look at this lane reads the control word and the first cell of the next
-// message, which its writer's core holds: asked for before this message is copied, they travel
-// meanwhile.
+// The reader's next look at this lane reads the control word and the cells of the next
+// messages, which their writer's core holds: asked for before this message is copied, they
+// travel meanwhile.
 void RingLane::PrefetchNext() const {
     uint64 next = fPosition + fLookedCells;
     __builtin_prefetch(&Word(next), 0);
-    __builtin_prefetch(fCells + (next & fIndexMask) * kRingCellSize, 0);
+    for (uint64 ahead = 0; ahead < kPrefetchCells; ahead++) {
+        __builtin_prefetch(fCells + ((next + ahead) & fIndexMask) * kRingCellSize, 0);
+    }
 }
 
 void RingLane::TakeBytes(void* buffer, size_t size) {
