@@ -66,8 +66,8 @@ typedef struct wisp_team_drops {
 // large, the port closed, or taken for dead by the reader while they wrote), as counted by the
 // writers themselves, one entry per team (in no particular order). Sets *count to the number
 // of teams and fills at most `capacity` entries. Drops of teams beyond the ring's table
-// (over a hundred writing teams) come as one entry of team -1. B_OK with *count 0 for a port
-// without a ring; B_BAD_PORT_ID for a port this team did not create.
+// (128 entries, one per team and lane it writes into) come as one entry of team -1. B_OK with
+// *count 0 for a port without a ring; B_BAD_PORT_ID for a port this team did not create.
 status_t wisp_get_port_team_drops(port_id port, wisp_team_drops* out, int32 capacity, int32* count);
 
 // One message in the buffer of wisp_read_port_messages: its code and its size, then its bytes,

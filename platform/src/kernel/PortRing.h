@@ -14,8 +14,9 @@
 // lanes. Small rings have one lane (see RingLaneCount).
 //
 //   +0        RingHeader (one page): layout, ids, the reader's futex word, counters, the drops
-//             of each writing team, then one RingLaneHeader per lane (its reservation word and
-//             its reader's position); the words that different sides write each sit on a cache
+//             of each writing team (an entry per team and lane), then one RingLaneHeader per
+//             lane (its reservation word and its writers' drop count on one line, its reader's
+//             position on another); the words that different sides write each sit on a cache
 //             line of their own
 //   +4096     control words, one 64-bit word per cell, lane after lane
 //   +4096+8n  n cells of 64 bytes, lane after lane; a message takes k contiguous cells of its
