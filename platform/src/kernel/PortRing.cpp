@@ -226,6 +226,13 @@ RingNext Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
 // A stamp later than now (a lying writer's, or a core whose counter runs ahead) counts as now:
 // its lane waits no longer than for the messages that were there then.
 RingNext Ring::LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)()) {
+    // The message found and not taken yet is the next one still (port_buffer_size_etc, then
+    // read_port_etc).
+    if (fLookedHeld && fLanes[fLooked].Ready()) {
+        *code = fLanes[fLooked].LookedCode();
+        *size = fLanes[fLooked].LookedSize();
+        return RingNext::kMessage;
+    }
     // A run: the lane read last goes on while its messages are no later than the run allows,
     // with no look at the others (whose first messages are later, or were not there).
     if (fLookCountdown != 0 && fRunUntil != 0) {
@@ -234,6 +241,7 @@ RingNext Ring::LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)(
             uint64 stamp = lane.LookedStamp() < now ? lane.LookedStamp() : now;
             if (stamp <= fRunUntil) {
                 fLookCountdown--;
+                fLookedHeld = true;
                 *code = lane.LookedCode();
                 *size = lane.LookedSize();
                 return RingNext::kMessage;
@@ -284,6 +292,7 @@ RingNext Ring::LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)(
     fRunUntil = secondStamp > UINT64_MAX - kRunSlack ? UINT64_MAX : secondStamp + kRunSlack;
     fLookCountdown--;
     fLooked = oldest;
+    fLookedHeld = true;
     *code = fLanes[oldest].LookedCode();
     *size = fLanes[oldest].LookedSize();
     return RingNext::kMessage;
@@ -293,6 +302,7 @@ void Ring::Take(void* buffer, size_t bufferSize) {
     RingLane& lane = fLanes[fLooked];
     size_t size = lane.LookedSize();
     lane.TakeBytes(buffer, size < bufferSize ? size : bufferSize);
+    fLookedHeld = false;
     lane.ShareReleased();
 }
 
@@ -312,6 +322,7 @@ size_t Ring::TakeMany(void* buffer, size_t bufferSize, int32* count, bigtime_t (
         if (*count > 0 && padded > bufferSize - used) break;
         size_t left = bufferSize - used;
         fLanes[fLooked].TakeRecord(to + used, record < left ? record : left);
+        fLookedHeld = false;
         used += padded < left ? padded : left;
         ++*count;
     }

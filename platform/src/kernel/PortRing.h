@@ -223,7 +223,8 @@ private:
     // lane again, the run of that lane, and what the lanes counted.
     uint32 fLooked = 0;
     uint32 fLookCountdown = 0;
-    uint64 fRunUntil = 0;  // the latest stamp the lane read last may go on to (0: no run)
+    uint64 fRunUntil = 0;      // the latest stamp the lane read last may go on to (0: no run)
+    bool fLookedHeld = false;  // Look found a message that is not taken yet
     RingReaderTally fTally;
 };
 
