@@ -59,6 +59,29 @@ void BM_Message_Unflatten(benchmark::State& state) {
 }
 BENCHMARK(BM_Message_Unflatten);
 
+// Unflatten and then each field read as the viewer reads it when it goes through a BMessage:
+// its type and count, then its one item.
+void BM_Message_UnflattenAndRead(benchmark::State& state) {
+    std::string bytes = TraceBytes();
+    const char* const names[] = {wisp::kRecordField, wisp::kFileField, wisp::kMethodField,
+                                 wisp::kDescriptionField, wisp::kDetailsField};
+    for (auto _ : state) {
+        BMessage message;
+        message.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
+        for (const char* name : names) {
+            type_code type = 0;
+            int32 count = 0;
+            const void* data = nullptr;
+            ssize_t size = 0;
+            message.GetInfo(name, &type, &count);
+            message.FindData(name, type, 0, &data, &size);
+            benchmark::DoNotOptimize(data);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Message_UnflattenAndRead);
+
 void BM_Floor_MemcpyTraceBytes(benchmark::State& state) {
     std::string bytes = TraceBytes();
     std::vector<char> copy(bytes.size());
@@ -75,6 +98,7 @@ using wisp_bench::Comparison;
 const Comparison kComparisons[] = {
     {"BM_Message_BuildAndFlatten", "BM_Floor_MemcpyTraceBytes", 0, 0},
     {"BM_Message_Unflatten", "BM_Floor_MemcpyTraceBytes", 5, 0},
+    {"BM_Message_UnflattenAndRead", "BM_Floor_MemcpyTraceBytes", 0, 0},
 };
 
 }  // namespace

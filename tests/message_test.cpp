@@ -3,6 +3,7 @@
 #include <Message.h>
 #include <Rect.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <random>
 #include <string>
@@ -265,6 +266,42 @@ TEST(MessageTest, UnflattenRejectsDuplicateNames) {
     bytes[at] = 'x';
     BMessage b;
     EXPECT_EQ(b.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_BAD_VALUE);
+}
+
+// Among many fields too: the first ones are compared with each other, the later ones looked
+// up in the name index. Every name starts with the same eight bytes, so that only a comparison
+// of whole names tells them apart.
+TEST(MessageTest, UnflattenRejectsDuplicateNamesAmongManyFields) {
+    struct Case {
+        int fields;
+        int original;   // the field whose name is taken
+        int duplicate;  // the field that is given it
+    };
+    const Case cases[] = {{2, 0, 1},   {17, 0, 16},  {17, 15, 16}, {18, 16, 17},
+                          {41, 3, 40}, {41, 39, 40}, {41, 20, 30}};
+    auto name = [](int index) {
+        char text[32];
+        snprintf(text, sizeof(text), "same prefix %03d", index);
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        BMessage message;
+        for (int i = 0; i < c.fields; i++) message.AddInt32(name(i).c_str(), i);
+        std::string bytes = Flat(message);
+        BMessage read;
+        ASSERT_EQ(read.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_OK)
+            << c.fields;
+        int32 value = -1;
+        EXPECT_EQ(read.FindInt32(name(c.fields - 1).c_str(), &value), B_OK);
+        EXPECT_EQ(value, c.fields - 1);
+
+        const size_t at = bytes.find(name(c.duplicate));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, name(c.original).size(), name(c.original));
+        EXPECT_EQ(read.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())), B_BAD_VALUE)
+            << c.fields << " " << c.original << " " << c.duplicate;
+        EXPECT_TRUE(read.IsEmpty());
+    }
 }
 
 TEST(MessageTest, PrintToStreamShowsEveryField) {

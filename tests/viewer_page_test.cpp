@@ -1,12 +1,13 @@
 // The server side of the viewer's page that works without a browser: the bounded feed the
-// streams read from, and the checks every request passes. (tests/browser/ drives the page
-// itself in Chromium.)
+// streams read from, the rows it keeps and their JSON, and the checks every request passes.
+// (tests/browser/ drives the page itself in Chromium.)
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/PageRow.h"
 #include "ui/PageFeed.h"
 #include "ui/PageGuard.h"
 
@@ -77,7 +78,7 @@ TEST(PageFeedTest, GivesWholeBatchesOfAtMostMaxRowsAndTheCountsOnlyWhenTheyChang
     EXPECT_EQ(chunk.counts, "");
 
     // A batch is never split, even one larger than maxRows; none is joined past maxRows.
-    feed.Append("6,7,8", {0, 2, 4});
+    feed.Append("678", {0, 1, 2});
     feed.Append("9", {0});
     chunk = ReadNow(feed, &cursor, 2);
     EXPECT_EQ(chunk.rows, "[6,7,8]");
@@ -88,9 +89,9 @@ TEST(PageFeedTest, GivesWholeBatchesOfAtMostMaxRowsAndTheCountsOnlyWhenTheyChang
 TEST(PageFeedTest, DropsTheOldestRowsEvenFromTheMiddleOfABatch) {
     PageFeed feed(4, 1 << 20);
     PageFeed::Cursor cursor;
-    feed.Append("1,2,3", {0, 2, 4});
+    feed.Append("123", {0, 1, 2});
     EXPECT_EQ(ReadNow(feed, &cursor).rows, "[1,2,3]");
-    feed.Append("4,5", {0, 2});  // 5 rows: row 1 goes
+    feed.Append("45", {0, 1});  // 5 rows: row 1 goes
     EXPECT_EQ(feed.KeptRows(), 4u);
     PageFeed::Chunk chunk = ReadNow(feed, &cursor);
     EXPECT_EQ(chunk.skipped, 0u);
@@ -101,7 +102,7 @@ TEST(PageFeedTest, DropsTheOldestRowsEvenFromTheMiddleOfABatch) {
     EXPECT_EQ(chunk.rows, "[2,3,4,5]");
 
     // A batch larger than what is kept leaves its newest rows.
-    feed.Append("10,11,12,13,14,15", {0, 3, 6, 9, 12, 15});
+    feed.Append("101112131415", {0, 2, 4, 6, 8, 10});
     EXPECT_EQ(feed.KeptRows(), 4u);
     chunk = ReadNow(feed, &cursor);
     EXPECT_EQ(chunk.skipped, 2u);
@@ -110,7 +111,7 @@ TEST(PageFeedTest, DropsTheOldestRowsEvenFromTheMiddleOfABatch) {
 
 TEST(PageFeedTest, ABatchOfTooManyBytesKeepsWhatFits) {
     PageFeed feed(100, 8);
-    feed.Append("111,222,333", {0, 4, 8});  // 11 bytes
+    feed.Append("111222333", {0, 3, 6});  // 9 bytes
     PageFeed::Cursor cursor;
     PageFeed::Chunk chunk = ReadNow(feed, &cursor);
     EXPECT_EQ(chunk.rows, "[222,333]");
@@ -129,6 +130,90 @@ TEST(PageFeedTest, CloseEndsAReadThatWaits) {
     feed.Close();
     reader.join();  // would hang for ten minutes if Close woke nobody
     EXPECT_FALSE(result);
+}
+
+// A reader formats the rows it took outside the feed's lock while the viewer's thread goes on
+// appending and dropping the oldest: every row it gets is whole and is the row of its number,
+// and what it got and what it was told it missed add up to what was appended.
+TEST(PageFeedTest, AReaderGetsEveryRowOrItsCountWhileTheOldestAreDropped) {
+    constexpr uint64_t kBatches = 2000;
+    constexpr uint64_t kRowsPerBatch = 10;
+    constexpr uint64_t kRows = kBatches * kRowsPerBatch;
+    PageFeed feed(50, 1 << 20);  // far fewer than are appended: rows drop all along
+    std::thread appender([&] {
+        uint64_t number = 0;
+        for (uint64_t b = 0; b < kBatches; b++) {
+            std::string rows;
+            std::vector<uint32_t> starts;
+            for (uint64_t r = 0; r < kRowsPerBatch; r++) {
+                starts.push_back(static_cast<uint32_t>(rows.size()));
+                rows += "[" + std::to_string(number++) + "]";
+            }
+            feed.Append(std::move(rows), std::move(starts));
+        }
+    });
+    PageFeed::Cursor cursor;
+    PageFeed::Chunk chunk;
+    uint64_t got = 0, missed = 0, wrong = 0;
+    while (cursor.next < kRows) {
+        uint64_t expected = cursor.next;
+        ASSERT_TRUE(feed.Read(&cursor, 25, milliseconds(10000), milliseconds(0), &chunk));
+        missed += chunk.skipped;
+        expected += chunk.skipped;
+        size_t parsed = 0;
+        for (size_t at = chunk.rows.find('[', 1); at != std::string::npos;
+             at = chunk.rows.find('[', at + 1), parsed++) {
+            if (std::stoull(chunk.rows.substr(at + 1)) != expected++) wrong++;
+        }
+        EXPECT_EQ(parsed, chunk.rowCount);
+        got += chunk.rowCount;
+        chunk.rows.clear();
+    }
+    appender.join();
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(got + missed, kRows);
+    EXPECT_GT(got, 0u);
+}
+
+// Traces kept as rows and read back as the JSON the page parses, byte for byte: texts from
+// other programs escaped (markup stays text), bytes that are not UTF-8 replaced, and a row
+// whose JSON is many times its kept size (every byte escaped) written whole.
+TEST(PageRowTest, KeptTracesReadBackAsTheirJsonRows) {
+    Trace first;
+    first.record.category = 7;
+    first.record.event = 64;
+    first.record.thread = 12;
+    first.record.team = 34;
+    first.record.time = 1700000000000001;
+    first.record.line = 42;
+    first.record.sequence = -5;
+    first.file = "a.cpp";
+    first.method = "void A::B()";
+    first.description = "<img src=x onerror=alert(1)> \"q\" \\";
+    first.details = "line 1\nline 2\t\x01\xff\xc3\xa9";
+    Trace second;
+    second.record.sequence = 2147483647;
+    second.details = std::string(1000, '\x1f');
+
+    std::string rows;
+    std::vector<uint32_t> starts;
+    for (const Trace* trace : {&first, &second}) {
+        starts.push_back(static_cast<uint32_t>(rows.size()));
+        AppendPageRow(rows, *trace);
+    }
+    PageFeed feed(10, 1 << 20, PageFeed::RowFormat{&MaxPageRowJsonSize, &WritePageRowJson});
+    feed.Append(rows, starts);
+    PageFeed::Cursor cursor;
+    PageFeed::Chunk chunk = ReadNow(feed, &cursor);
+    std::string escaped;
+    for (int i = 0; i < 1000; i++) escaped += "\\u001f";
+    EXPECT_EQ(chunk.rowCount, 2u);
+    EXPECT_EQ(chunk.rows,
+              R"json([[-5,1700000000000001,34,12,7,64,"a.cpp",42,"void A::B()",)json"
+              R"json("<img src=x onerror=alert(1)> \"q\" \\","line 1\nline 2\t\u0001\ufffd)json"
+              "\xc3\xa9"
+              R"json("],[2147483647,0,0,0,0,0,"",0,"","",")json" +
+                  escaped + "\"]]");
 }
 
 TEST(PageGuardTest, TheTokenIsLongAndNewEachTime) {

@@ -210,6 +210,35 @@ TEST(ViewerOutputTest, PrintsOneBlockPerTrace) {
                      result.errors);
 }
 
+// The heading line's texts, the category's name and the file: short and visible ones, long
+// ones, and ones with bytes to hide, each where it belongs in the line.
+TEST(ViewerOutputTest, HeadingTextsOfEveryKindStayInPlace) {
+    const std::string longFile = std::string(200, 'f') + ".cpp";
+    const TraceFields traces[] = {
+        {3, 1, 1, kBaseTime, 1, "net.cpp", "N()", "", ""},
+        {5, 1, 2, kBaseTime, 2, "esc\x1b[31m.cpp", "E()", "", ""},
+        {3, 1, 3, kBaseTime, 3, longFile.c_str(), "L()", "", ""},
+    };
+    ListeningViewer viewer({"--no-color", "--name", "3=network", "--name",
+                            "5=b\x7f"
+                            "d"});
+    ASSERT_TRUE(viewer.Listening());
+    for (const TraceFields& wanted : traces) SendTrace(viewer.Port(), wanted);
+    ProcessResult result = viewer.Stop();
+
+    EXPECT_SAME_TEXT(
+        "#1  22:13:20.000000  team 4242  thread 4243  category 3 (network)  event 1  net.cpp:1\n"
+        "  N()\n"
+        "#2  22:13:20.000000  team 4242  thread 4243  category 5 (b\\x7fd)  event 1  "
+        "esc\\x1b[31m.cpp:2\n"
+        "  E()\n"
+        "#3  22:13:20.000000  team 4242  thread 4243  category 3 (network)  event 1  " +
+            longFile +
+            ":3\n"
+            "  L()\n",
+        result.output);
+}
+
 TEST(ViewerOutputTest, JsonLinesCarryEveryField) {
     const TraceFields tricky = {12,
                                 0x80000000u,

@@ -17,7 +17,8 @@ constexpr size_t kKeepBytes = size_t{512} << 20;
 constexpr int32 kBannerTeams = 128;
 }  // namespace
 
-PageOutput::PageOutput(size_t keepRows) : fFeed(keepRows, kKeepBytes), fSink(fFeed) {}
+PageOutput::PageOutput(size_t keepRows)
+    : fFeed(keepRows, kKeepBytes, PageSink::kRowFormat), fSink(fFeed) {}
 
 PageOutput::~PageOutput() { Stop(); }
 

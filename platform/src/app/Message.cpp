@@ -44,13 +44,49 @@ void BMessage::Data::IndexLastField() {
     nameIndex[slot] = static_cast<uint32>(fields.size());
 }
 
+bool BMessage::Data::NameTaken(size_t index) const {
+    const Field& field = fields[index];
+    for (size_t i = 0; i < index; i++) {
+        if (fields[i].nameKey == field.nameKey && Named(fields[i], Name(field), field.nameLength)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BMessage::Data::IndexUniqueName(size_t index) {
+    const size_t mask = nameIndex.size() - 1;
+    if (nameIndex.empty()) {
+        // Sized for every field the message will have, as IndexLastField keeps it.
+        size_t size = 64;
+        while (size < 4 * fields.size()) size *= 2;
+        nameIndex.assign(size, 0);
+        for (size_t i = 0; i < index; i++) {
+            size_t slot = HashName(Name(fields[i]), fields[i].nameLength) & (size - 1);
+            while (nameIndex[slot] != 0) slot = (slot + 1) & (size - 1);
+            nameIndex[slot] = static_cast<uint32>(i + 1);
+        }
+        return IndexUniqueName(index);
+    }
+    const Field& field = fields[index];
+    size_t slot = HashName(Name(field), field.nameLength) & mask;
+    for (; nameIndex[slot] != 0; slot = (slot + 1) & mask) {
+        const Field& other = fields[nameIndex[slot] - 1];
+        if (other.nameKey == field.nameKey && Named(other, Name(field), field.nameLength)) {
+            return false;
+        }
+    }
+    nameIndex[slot] = static_cast<uint32>(index + 1);
+    return true;
+}
+
 BMessage::Data::Field* BMessage::Data::FindIndexed(const char* name, size_t length) {
-    if (nameIndex.empty()) IndexLastField();
-    size_t mask = nameIndex.size() - 1;
+    const size_t mask = nameIndex.size() - 1;
+    const uint64 key = wisp_app::NameKey(name, length);
     for (size_t slot = HashName(name, length) & mask; nameIndex[slot] != 0;
          slot = (slot + 1) & mask) {
         Field& field = fields[nameIndex[slot] - 1];
-        if (field.nameKey == wisp_app::NameKey(name, length) && Named(field, name, length)) {
+        if (field.nameKey == key && Named(field, name, length)) {
             return &field;
         }
     }
@@ -90,55 +126,42 @@ BMessage::Data::Field* BMessage::Data::FindByNameOffset(const char* name) {
     return field->nameOffset == offset ? field : nullptr;
 }
 
-namespace {
 // Each thread keeps one emptied Data for the next message it makes, so that a thread that
 // builds or reads one message after another (a trace, a viewer) allocates none. A Data that
-// grew onto the heap is freed instead. Plain thread-locals: they stay readable after the
-// cleanup below has run, when a message is destroyed late in the thread's exit.
+// grew larger than Data::Reusable allows is freed instead. Plain thread-locals: they stay readable
+// after the cleanup below has run, when a message is destroyed late in the thread's exit.
+namespace wisp_app {
 __attribute__((tls_model("initial-exec"))) __thread void* tSpare = nullptr;
+__attribute__((tls_model("initial-exec"))) __thread bool tSpareOpen = false;
+}  // namespace wisp_app
+
+namespace {
 __attribute__((tls_model("initial-exec"))) __thread bool tSpareClosed = false;
-__attribute__((tls_model("initial-exec"))) __thread bool tSpareCleanupArmed = false;
 
 struct SpareCleanup {
-    void (*recycle)(void*) = nullptr;
+    void (*close)() = nullptr;
     ~SpareCleanup() {
         tSpareClosed = true;
-        if (recycle) recycle(nullptr);
+        wisp_app::tSpareOpen = false;
+        if (close) close();
     }
 };
 thread_local SpareCleanup tSpareCleanup;
 }  // namespace
 
-BMessage::Data* BMessage::Data::Make() {
-    Data* spare = static_cast<Data*>(tSpare);
-    if (spare == nullptr) return new Data;  // default-initialised: the inline room stays as is
-    tSpare = nullptr;
-    return spare;
-}
-
-void BMessage::Data::Recycle(Data* data) {
-    if (tSpareClosed) {
-        delete static_cast<Data*>(tSpare);
-        tSpare = nullptr;
+void BMessage::Data::RecycleSlowly(Data* data) {
+    if (tSpareClosed || wisp_app::tSpare != nullptr || !data->Reusable()) {
         delete data;
         return;
     }
-    if (data == nullptr) return;
-    if (tSpare != nullptr || !data->fields.Inline() || !data->items.Inline() ||
-        !data->bytes.Inline() || data->nameIndex.capacity() != 0) {
-        delete data;
-        return;
-    }
-    if (!tSpareCleanupArmed) {
-        // Constructs the cleanup of this thread, so that its destructor runs at thread exit.
-        tSpareCleanupArmed = true;
-        tSpareCleanup.recycle = [](void* spare) { Recycle(static_cast<Data*>(spare)); };
-    }
-    data->fields.clear();
-    data->items.clear();
-    data->bytes.clear();
-    data->unusedBytes = 0;
-    tSpare = data;
+    // The first message of this thread: constructs its cleanup, so that the destructor of the
+    // cleanup frees the spare at thread exit.
+    tSpareCleanup.close = [] {
+        delete static_cast<Data*>(wisp_app::tSpare);
+        wisp_app::tSpare = nullptr;
+    };
+    wisp_app::tSpareOpen = true;
+    Recycle(data);
 }
 
 void BMessage::Data::RemoveItem(Field& field, uint32 index) {
@@ -160,10 +183,12 @@ void BMessage::Data::RemoveField(Field& field) {
     items.erase(first, first + count);
     size_t index = static_cast<size_t>(&field - fields.data());
     fields.erase(index, index + 1);
-    nameIndex.clear();  // the indexes of the later fields have changed: made anew when needed
     for (Field& later : fields) {
         if (later.firstItem > first) later.firstItem -= count;
     }
+    // The indexes of the later fields have changed: the table is made anew.
+    nameIndex.clear();
+    if (fields.size() > kFieldsWithoutIndex) IndexLastField();
     CompactIfWasteful();
 }
 
@@ -301,12 +326,13 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data, s
         return B_BAD_VALUE;
     }
     if (!fData) fData.reset(Data::Make());
-    size_t nameLength = wisp_app::NameLength(name);
-    Data::Field* field = fData->Find(name, nameLength);
+    size_t nameLength;
+    const uint64 nameKey = wisp_app::MeasureName(name, &nameLength);
+    Data::Field* field = fData->Find(name, nameLength, nameKey);
     if (field != nullptr && field->type != type) return B_BAD_TYPE;
     // The item first: storing the name may move the store, not the fields.
     uint32 offset = fData->Store(data, static_cast<size_t>(numBytes));
-    if (field == nullptr) field = &fData->AddField(name, nameLength, type, isFixedSize);
+    if (field == nullptr) field = &fData->AddField(name, nameLength, nameKey, type, isFixedSize);
     fData->AddItem(*field, offset, static_cast<uint32>(numBytes));
     return B_OK;
 }

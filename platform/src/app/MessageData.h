@@ -37,6 +37,7 @@ public:
     }
 
     size_t size() const { return fSize; }
+    size_t capacity() const { return fCapacity; }
     bool Inline() const { return fData == fInline; }
     bool empty() const { return fSize == 0; }
     T* data() { return fData; }
@@ -50,6 +51,7 @@ public:
     T& back() { return fData[fSize - 1]; }
 
     void clear() { fSize = 0; }
+    void fSizeHack(size_t n) { fSize = n; }
     void reserve(size_t capacity) {
         if (capacity > fCapacity) Grow(capacity);
     }
@@ -189,9 +191,46 @@ inline uint64 NameKey(const char* name, size_t length) {
     return key;
 }
 
+// The length of a zero-terminated name and its NameKey, from one walk over its first bytes (a
+// name is mostly a few bytes long: measuring it and then reading it again cost twice).
+inline uint64 MeasureName(const char* name, size_t* length) {
+    uint64 key = 0;
+    size_t i = 0;
+    for (; i < 8 && name[i] != '\0'; i++) {
+        key |= static_cast<uint64>(static_cast<uint8>(name[i])) << (8 * i);
+    }
+    *length = i < 8 ? i : 8 + NameLength(name + 8);
+    return key;
+}
+
+// The emptied Data that this thread keeps for its next message, and whether it may keep one
+// now (Message.cpp).
+extern __thread void* tSpare __attribute__((tls_model("initial-exec"), visibility("hidden")));
+extern __thread bool tSpareOpen __attribute__((tls_model("initial-exec"), visibility("hidden")));
+
+// Bytes that Unflatten keeps readable past the end of an image, so that NameKeyAt can read a
+// short name as one word.
+constexpr size_t kImagePadding = 8;
+
+// NameKey of a name in an image, and whether the name holds a zero byte; eight bytes from the
+// name's start must be readable. A short name is one load, masked: its key, and with ones
+// above it, the test for a zero.
+inline uint64 NameKeyAt(const char* name, size_t length, bool* holdsZero) {
+    uint64 word;
+    memcpy(&word, name, 8);
+    if (length >= 8) {
+        *holdsZero = HoldsZero(name, length);
+        return word;
+    }
+    const uint64 mask = (1ULL << (8 * length)) - 1;
+    *holdsZero = WordHoldsZero(word | ~mask);
+    return word & mask;
+}
+
 }  // namespace wisp_app
 
-struct BMessage::Data {
+// Hidden: used by the Message sources alone, so their calls to it need no PLT.
+struct __attribute__((visibility("hidden"))) BMessage::Data {
     struct Item {
         uint32 offset;  // into bytes
         uint32 size;
@@ -210,8 +249,9 @@ struct BMessage::Data {
     wisp_app::InlineVector<Item, 6> items;
     wisp_app::InlineVector<char, 448> bytes;
     size_t unusedBytes = 0;  // of removed names and items, given back by Compact
-    // For a message of many fields, a hash table of their names (field index + 1; 0: empty),
-    // so that finding a field stays constant in time; made when first needed.
+    // For a message of more than kFieldsWithoutIndex fields, a hash table of their names (field
+    // index + 1; 0: empty), so that finding a field stays constant in time. Kept up to date by
+    // every change, never made by a lookup: a const message is read by several threads at once.
     std::vector<uint32> nameIndex;
     static constexpr size_t kFieldsWithoutIndex = 16;
 
@@ -221,13 +261,43 @@ struct BMessage::Data {
     }
     const char* BytesOf(const Item& item) const { return bytes.data() + item.offset; }
 
-    // A Data for a new message, and the end of one: see Message.cpp.
-    static Data* Make();
-    static void Recycle(Data* data);
+    // A Data for a new message: this thread's spare if it has one.
+    static Data* Make() {
+        Data* spare = static_cast<Data*>(wisp_app::tSpare);
+        if (spare == nullptr) return new Data;  // default-initialised: the inline room stays as is
+        wisp_app::tSpare = nullptr;
+        return spare;
+    }
+    // The end of a message's Data: kept emptied as this thread's spare when there is room for
+    // one, freed otherwise (Message.cpp).
+    static void Recycle(Data* data) {
+        if (data == nullptr) return;
+        if (wisp_app::tSpareOpen && wisp_app::tSpare == nullptr && data->Reusable()) {
+            data->fields.clear();
+            data->items.clear();
+            data->bytes.clear();
+            data->nameIndex.clear();
+            data->unusedBytes = 0;
+            wisp_app::tSpare = data;
+            return;
+        }
+        RecycleSlowly(data);
+    }
+    // Whether the Data is small enough to be kept as a spare, with the room it grew onto the
+    // heap (a few kilobytes at most), so that the next message of its size allocates nothing.
+    static constexpr size_t kSpareFields = 32;
+    static constexpr size_t kSpareItems = 64;
+    static constexpr size_t kSpareBytes = 4096;
+    bool Reusable() const {
+        return fields.capacity() <= kSpareFields && items.capacity() <= kSpareItems &&
+               bytes.capacity() <= kSpareBytes && nameIndex.capacity() <= 4 * kSpareFields;
+    }
 
     Field* Find(const char* name) {
         if (Field* own = FindOwnName(name)) return own;
-        return Find(name, wisp_app::NameLength(name));
+        size_t length;
+        const uint64 key = wisp_app::MeasureName(name, &length);
+        return Find(name, length, key);
     }
     // A name that GetInfo handed out points at a field's own name in the store: such a field is
     // found by its offset alone, with no hash and no comparison of text (see Message.cpp).
@@ -237,11 +307,8 @@ struct BMessage::Data {
     }
     // Remembers, for this thread, the field that GetInfo has just handed out.
     void NoteHandedOut(size_t field) const;
-    Field* Find(const char* name, size_t length) {
-        return Find(name, length, wisp_app::NameKey(name, length));
-    }
     Field* Find(const char* name, size_t length, uint64 key) {
-        if (fields.size() > kFieldsWithoutIndex) return FindIndexed(name, length);
+        if (!nameIndex.empty()) return FindIndexed(name, length);
         for (Field& field : fields) {
             if (field.nameKey == key && Named(field, name, length)) return &field;
         }
@@ -269,11 +336,8 @@ struct BMessage::Data {
         return offset;
     }
 
-    // Adds a field without items; the name must not be in use.
-    Field& AddField(const char* name, size_t nameLength, type_code type, bool fixedSize) {
-        return AddField(name, nameLength, wisp_app::NameKey(name, nameLength), type, fixedSize);
-    }
-    // The same, with the name's key already made (wisp_app::NameKey).
+    // Adds a field without items; the name must not be in use, nameKey is its
+    // wisp_app::NameKey.
     Field& AddField(const char* name, size_t nameLength, uint64 nameKey, type_code type,
                     bool fixedSize) {
         uint32 nameOffset = Store(name, nameLength);
@@ -288,7 +352,7 @@ struct BMessage::Data {
         field.nameKey = nameKey;
         field.firstItem = static_cast<uint32>(items.size());
         field.itemCount = 0;
-        if (!nameIndex.empty()) IndexLastField();
+        IndexNewField();
         return field;
     }
 
@@ -306,10 +370,27 @@ struct BMessage::Data {
     void RemoveField(Field& field);
     void RemoveItem(Field& field, uint32 index);
 
+    // Enters the field just added into the name index, once there are enough fields for one.
+    void IndexNewField() {
+        if (fields.size() > kFieldsWithoutIndex) IndexLastField();
+    }
+
+    // For a message being read, whose fields are all in place but only those before index are
+    // filled in yet: whether an earlier field has the name of the field at index. The second
+    // enters the field into the name index (making it on the first call) unless it has.
+    bool NameTaken(size_t index) const;
+    bool IndexUniqueName(size_t index);
+
+    // Reads a flattened message into this empty Data (see MessageFlatten.cpp); false, leaving
+    // it to be discarded, when the bytes are not a well-formed message.
+    bool ReadImage(const char* buffer, size_t size, uint32* what);
+
 private:
+    static void RecycleSlowly(Data* data);
     Field* FindByNameOffset(const char* name);
     void InsertItem(Field& field, uint32 offset, uint32 size);
     Field* FindIndexed(const char* name, size_t length);
+    // Enters the last field, or indexes every field anew when the table is too small for them.
     void IndexLastField();
     // Rewrites the store without the bytes of removed names and items, once they are most of it.
     void CompactIfWasteful();

@@ -36,33 +36,12 @@ private:
     char* fOut;
 };
 
-class Reader {
-public:
-    Reader(const char* in, size_t size) : fIn(in), fLeft(size) {}
-    bool Word(uint32* value) { return Bytes(value, kWord); }
-    bool Bytes(void* out, size_t size) {
-        if (size > fLeft) return false;
-        if (size) memcpy(out, fIn, size);
-        Skip(size);
-        return true;
-    }
-    // Points at the next size bytes without copying them.
-    const char* Take(size_t size) {
-        if (size > fLeft) return nullptr;
-        const char* at = fIn;
-        Skip(size);
-        return at;
-    }
-    size_t Left() const { return fLeft; }
-
-private:
-    void Skip(size_t size) {
-        fIn += size;
-        fLeft -= size;
-    }
-    const char* fIn;
-    size_t fLeft;
-};
+// A little-endian word of the image.
+inline uint32 LoadWord(const char* at) {
+    uint32 word;
+    memcpy(&word, at, kWord);
+    return word;
+}
 
 }  // namespace
 
@@ -98,53 +77,106 @@ status_t BMessage::Flatten(char* buffer, ssize_t size) const {
     return B_OK;
 }
 
-status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
-    MakeEmpty();
-    what = 0;
-    if (buffer == nullptr || size < 0) return B_BAD_VALUE;
-    Reader in(buffer, static_cast<size_t>(size));
-    uint32 magic, version, newWhat, fieldCount;
-    if (!in.Word(&magic) || !in.Word(&version) || !in.Word(&newWhat) || !in.Word(&fieldCount)) {
-        return B_BAD_VALUE;
-    }
-    if (magic != kMagic || version != kVersion) return B_BAD_VALUE;
+// One of 64 bits for a name's key: a field whose bit no earlier field has set cannot share its
+// name, so that most fields are found unique without a look at the others.
+inline uint64 KeyBit(uint64 key) { return 1ULL << ((key * 0x9E3779B97F4A7C15ULL) >> 58); }
+
+// One pass over the bytes checks every length and builds the fields and items as it goes; they
+// point into a copy of the bytes, which becomes the store. Each name is made zero-terminated in
+// place, over the first byte of the item count that follows it. Lengths are read from the
+// caller's bytes; names, and so their keys and the check for zeros, from the copy, so that
+// what is stored holds whatever happens to the caller's bytes meanwhile.
+bool BMessage::Data::ReadImage(const char* buffer, size_t size, uint32* what) {
+    if (size < 4 * kWord || size > UINT32_MAX / 2) return false;  // offsets are 32-bit
+    uint32 header[4];
+    memcpy(header, buffer, sizeof(header));
+    if (header[0] != kMagic || header[1] != kVersion) return false;
+    const uint32 fieldCount = header[3];
     // Each field takes at least four words, so a count larger than that is a lie.
-    if (fieldCount > in.Left() / (4 * kWord)) return B_BAD_VALUE;
-    if (static_cast<size_t>(size) > UINT32_MAX / 2) return B_BAD_VALUE;  // offsets are 32-bit
+    if (fieldCount > (size - sizeof(header)) / (4 * kWord)) return false;
 
-    // The whole image is copied into the store at once; the items are found in that copy, and
-    // each name is added after it with its terminating zero.
-    std::unique_ptr<Data> data(Data::Make());
-    data->fields.reserve(fieldCount);
-    uint32 image = data->Store(buffer, static_cast<size_t>(size));
+    bytes.reserve(size + wisp_app::kImagePadding);
+    char* const image = bytes.Extend(size);
+    memcpy(image, buffer, size);
+    memset(image + size, 0, wisp_app::kImagePadding);     // in the reserved room, for NameKeyAt
+    Field* const firstField = fields.Extend(fieldCount);  // bounded by the size, as above
+    const char* at = buffer + sizeof(header);
+    size_t left = size - sizeof(header);
+    uint64 seenBits = 0;
     for (uint32 i = 0; i < fieldCount; i++) {
-        uint32 type, flags, nameLength, itemCount;
-        if (!in.Word(&type) || !in.Word(&flags) || !in.Word(&nameLength)) return B_BAD_VALUE;
-        if (nameLength > kMaxNameLength) return B_BAD_VALUE;
-        const char* name = in.Take(nameLength);
-        if (name == nullptr || wisp_app::HoldsZero(name, nameLength)) return B_BAD_VALUE;
-        if (!in.Word(&itemCount) || itemCount > in.Left() / kWord) return B_BAD_VALUE;
-        if (type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return B_BAD_VALUE;
-        const uint64 key = wisp_app::NameKey(name, nameLength);
-        if (data->Find(name, nameLength, key) != nullptr) return B_BAD_VALUE;  // names are unique
+        if (left < 4 * kWord) return false;
+        const uint32 type = LoadWord(at);
+        const uint32 flags = LoadWord(at + kWord);
+        const uint32 nameLength = LoadWord(at + 2 * kWord);
+        left -= 4 * kWord;  // the three words above and the item count
+        if (nameLength > kMaxNameLength || nameLength > left) return false;
+        const uint32 nameOffset = static_cast<uint32>(at + 3 * kWord - buffer);
+        const uint32 itemCount = LoadWord(buffer + nameOffset + nameLength);
+        at = buffer + nameOffset + nameLength + kWord;
+        left -= nameLength;
+        if ((itemCount > left / kWord) | (type == B_ANY_TYPE) | (flags > kFixedSizeFlag)) {
+            return false;
+        }
+        char* const name = image + nameOffset;
+        bool holdsZero;
+        const uint64 key = wisp_app::NameKeyAt(name, nameLength, &holdsZero);
+        if (holdsZero) return false;
 
-        // The name's copy goes after the image: the items added below point into the image.
-        Data::Field& field =
-            data->AddField(name, nameLength, key, type, (flags & kFixedSizeFlag) != 0);
-        data->items.reserve(data->items.size() + itemCount);
-        for (uint32 j = 0; j < itemCount; j++) {
-            uint32 itemSize;
-            const char* item = in.Word(&itemSize) ? in.Take(itemSize) : nullptr;
-            if (item == nullptr) return B_BAD_VALUE;
-            data->AddItem(field, image + static_cast<uint32>(item - buffer), itemSize);
+        Field& field = firstField[i];
+        field.type = type;
+        field.fixedSize = flags != 0;
+        field.nameOffset = nameOffset;
+        field.nameLength = nameLength;
+        field.nameKey = key;
+        field.firstItem = static_cast<uint32>(items.size());
+        field.itemCount = itemCount;
+        // Names are unique: among the first fields by their keys, then by the name index.
+        if (i < kFieldsWithoutIndex) {
+            const uint64 bit = KeyBit(key);
+            if ((seenBits & bit) != 0 && NameTaken(i)) return false;
+            seenBits |= bit;
+        } else if (!IndexUniqueName(i)) {
+            return false;
+        }
+        name[nameLength] = '\0';
+
+        Item* item = items.Extend(itemCount);  // bounded by the bytes left, as above
+        for (uint32 j = 0; j < itemCount; j++, item++) {
+            if (left < kWord) return false;
+            const uint32 itemSize = LoadWord(at);
+            left -= kWord;
+            if (itemSize > left) return false;
+            item->offset = static_cast<uint32>(at + kWord - buffer);
+            item->size = itemSize;
+            at += kWord + itemSize;
+            left -= itemSize;
         }
     }
-    if (in.Left() != 0) return B_BAD_VALUE;  // trailing bytes: not one of our messages
+    if (left != 0) return false;  // trailing bytes: not one of our messages
+    // What is neither a name with its zero nor an item's bytes: the header, and per field its
+    // words less the byte of the zero, and per item its size.
+    unusedBytes = 4 * kWord + (4 * kWord - 1) * fieldCount + kWord * items.size();
+    *what = header[2];
+    return true;
+}
+
+status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
+    // Both Datas go back on every way out unless kept: the old contents after the new are read
+    // (the bytes may be an item of this very message), the new ones on failure.
+    struct Pending {
+        Data* data;
+        ~Pending() { Data::Recycle(data); }
+    };
+    what = 0;
+    Pending old{fData.release()};
+    if (buffer == nullptr || size < 0) return B_BAD_VALUE;
+    Pending fresh{Data::Make()};
+    uint32 newWhat = 0;
+    if (!fresh.data->ReadImage(buffer, static_cast<size_t>(size), &newWhat)) return B_BAD_VALUE;
     what = newWhat;
-    if (data->fields.empty()) {
-        Data::Recycle(data.release());
-    } else {
-        fData = std::move(data);
+    if (!fresh.data->fields.empty()) {
+        fData.reset(fresh.data);
+        fresh.data = nullptr;
     }
     return B_OK;
 }

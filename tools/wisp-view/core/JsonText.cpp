@@ -2,6 +2,7 @@
 #include "core/JsonText.h"
 
 #include <stdint.h>
+#include <string.h>
 
 namespace wisp_view {
 
@@ -57,15 +58,42 @@ size_t Utf8SequenceLength(const unsigned char* text, size_t left) {
     return 0;
 }
 
-}  // namespace
+// Whether the eight bytes at text are all printable ASCII other than the quote and the
+// backslash, looked at as one word: the usual case, which needs no byte by byte look.
+bool IsPlainWord(const char* text) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    uint64_t word;
+    memcpy(&word, text, sizeof(word));
+    auto hasZeroByte = [&](uint64_t value) { return (value - kOnes) & ~value & kHighs; };
+    uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;  // some byte < 0x20
+    uint64_t special = hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'));
+    return ((word & kHighs) | below | special) == 0;
+}
 
-void AppendJsonString(std::string& out, const char* text, size_t length) {
+// Where the escaping writes: a string it appends to, or a buffer that is large enough.
+struct StringOutput {
+    std::string& out;
+    void Append(const char* bytes, size_t size) { out.append(bytes, size); }
+};
+struct BufferOutput {
+    char* at;
+    void Append(const char* bytes, size_t size) {
+        memcpy(at, bytes, size);
+        at += size;
+    }
+};
+
+template <typename Output>
+void EscapeJson(Output& out, const char* text, size_t length) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    out += '"';
+    out.Append("\"", 1);
     size_t plainStart = 0;
-    auto flushPlain = [&](size_t end) { out.append(text + plainStart, end - plainStart); };
+    auto flushPlain = [&](size_t end) { out.Append(text + plainStart, end - plainStart); };
     for (size_t i = 0; i < length;) {
+        while (i + 8 <= length && IsPlainWord(text + i)) i += 8;
+        if (i == length) break;
         unsigned char byte = bytes[i];
         if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
             i++;
@@ -80,19 +108,32 @@ void AppendJsonString(std::string& out, const char* text, size_t length) {
         }
         flushPlain(i);
         if (byte >= 0x80) {
-            out += kReplacement;
+            out.Append(kReplacement, sizeof(kReplacement) - 1);
         } else if (const char* escape = ShortEscapeOf(byte)) {
-            out += escape;
+            out.Append(escape, 2);
         } else {
-            out += "\\u00";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0xf];
+            const char hex[6] = {
+                '\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+            out.Append(hex, sizeof(hex));
         }
         i++;
         plainStart = i;
     }
     flushPlain(length);
-    out += '"';
+    out.Append("\"", 1);
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, const char* text, size_t length) {
+    StringOutput output{out};
+    EscapeJson(output, text, length);
+}
+
+char* WriteJsonString(char* out, const char* text, size_t length) {
+    BufferOutput output{out};
+    EscapeJson(output, text, length);
+    return output.at;
 }
 
 }  // namespace wisp_view

@@ -18,6 +18,11 @@ bool IsRestart(uint32_t number, uint32_t behind) {
 }  // namespace
 
 uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
+    // Nearly every trace is its team's next number, and mostly of the team heard from last:
+    // it is counted without touching the window of numbers (and then without a lookup).
+    if (fLastTeam != nullptr && fLastTeamId == teamId && TakeNext(*fLastTeam, sequence)) {
+        return 0;
+    }
     auto found = fTeams.find(teamId);
     if (found == fTeams.end()) {
         if (fTeams.size() >= kMaxTeams) EvictLeastRecent(now);
@@ -27,10 +32,12 @@ uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
         team.counts.received++;
         // What a team sent before this viewer listened went elsewhere and is not lost.
         team.next = static_cast<uint32_t>(sequence) + 1;
+        Remember(teamId, team);
         return 0;
     }
     Team& team = found->second;
-    fRecency.splice(fRecency.end(), fRecency, team.recency);
+    Remember(teamId, team);
+    if (TakeNext(team, sequence)) return 0;
     team.counts.received++;
     uint32_t number = static_cast<uint32_t>(sequence);
     uint32_t ahead = number - team.next;
@@ -59,6 +66,20 @@ uint32_t LossTracker::Receive(int32_t teamId, int32_t sequence, int64_t now) {
     team.received[ahead] = true;
     SkipReceived(team, now);
     return lost;
+}
+
+bool LossTracker::TakeNext(Team& team, int32_t sequence) {
+    if (!team.received.empty() || static_cast<uint32_t>(sequence) != team.next) return false;
+    team.next++;
+    team.counts.received++;
+    return true;
+}
+
+void LossTracker::Remember(int32_t teamId, Team& team) {
+    if (fLastTeam == &team) return;  // already the most recent
+    fRecency.splice(fRecency.end(), fRecency, team.recency);
+    fLastTeam = &team;
+    fLastTeamId = teamId;
 }
 
 uint32_t LossTracker::Advance(Team& team, uint32_t count, int64_t now) {
@@ -141,6 +162,7 @@ void LossTracker::EvictLeastRecent(int64_t now) {
     fEvicted.teams++;
     fEvicted.counts.received += team.counts.received;
     fEvicted.counts.lost += team.counts.lost;
+    if (fLastTeam == &team) fLastTeam = nullptr;
     fTeams.erase(found);
 }
 

@@ -88,6 +88,10 @@ private:
         std::list<int32_t>::iterator recency;  // its place in fRecency
     };
 
+    // Counts the trace when it is the team's next number and no gap is open: the usual case.
+    static bool TakeNext(Team& team, int32_t sequence);
+    // Makes the team the most recent one, the one whose next trace Receive counts first.
+    void Remember(int32_t teamId, Team& team);
     // Makes room for one more team.
     void EvictLeastRecent(int64_t now);
 
@@ -103,6 +107,9 @@ private:
 
     std::map<int32_t, Team> fTeams;
     std::list<int32_t> fRecency;  // the teams kept, least recently heard from first
+    // The team heard from last (the back of fRecency); its map node stays where it is.
+    Team* fLastTeam = nullptr;
+    int32_t fLastTeamId = 0;
     EvictedTeams fEvicted;
     std::vector<LossReport> fEvictionLosses;
     uint64_t fTotalLost = 0;

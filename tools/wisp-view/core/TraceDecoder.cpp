@@ -100,6 +100,14 @@ bool SameName(const char* a, const char* b, uint32_t length) {
     return true;
 }
 
+// For the same reason, a loop rather than memchr.
+bool HasZero(const char* text, uint32_t length) {
+    for (uint32_t i = 0; i < length; i++) {
+        if (text[i] == '\0') return true;
+    }
+    return false;
+}
+
 class FlatReader {
 public:
     FlatReader(const char* in, size_t size) : fIn(in), fLeft(size) {}
@@ -147,9 +155,7 @@ bool ReadFlatFields(const char* bytes, size_t size, FlatField* fields, uint32_t*
         }
         if (field.nameLength > kMaxNameLength) return false;
         field.name = in.Take(field.nameLength);
-        if (field.name == nullptr || memchr(field.name, '\0', field.nameLength) != nullptr) {
-            return false;
-        }
+        if (field.name == nullptr || HasZero(field.name, field.nameLength)) return false;
         if (!in.Word(&field.itemCount) || field.itemCount > in.Left() / 4) return false;
         if (field.type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return false;
         for (uint32_t j = 0; j < i; j++) {
@@ -174,16 +180,23 @@ bool ReadFlatFields(const char* bytes, size_t size, FlatField* fields, uint32_t*
     return in.Left() == 0;
 }
 
-// The one item of the named field when it has that type and exactly one item.
+// The one item of the named field when it has that type and exactly one item. The library
+// writes the fields in one order: the field is looked for at its place in it (`usual`) first.
 const FlatField* FindFlatField(const FlatField* fields, uint32_t count, const char* name,
-                               type_code type) {
-    size_t length = strlen(name);
-    for (uint32_t i = 0; i < count; i++) {
-        const FlatField& field = fields[i];
-        if (field.nameLength != length || !SameName(field.name, name, field.nameLength)) continue;
-        return field.type == type && field.itemCount == 1 ? &field : nullptr;
+                               type_code type, uint32_t usual) {
+    uint32_t length = static_cast<uint32_t>(strlen(name));
+    auto matches = [&](const FlatField& field) {
+        return field.nameLength == length && SameName(field.name, name, length);
+    };
+    const FlatField* found = nullptr;
+    if (usual < count && matches(fields[usual])) {
+        found = &fields[usual];
+    } else {
+        for (uint32_t i = 0; i < count && found == nullptr; i++) {
+            if (matches(fields[i])) found = &fields[i];
+        }
     }
-    return nullptr;
+    return found != nullptr && found->type == type && found->itemCount == 1 ? found : nullptr;
 }
 
 // A trace read in place; false for anything that is not a well-formed trace.
@@ -191,14 +204,15 @@ bool DecodeFlatTrace(const char* bytes, size_t size, Trace* trace) {
     FlatField fields[kMaxFlatFields];
     uint32_t count = 0;
     if (bytes == nullptr || !ReadFlatFields(bytes, size, fields, &count)) return false;
-    const FlatField* record = FindFlatField(fields, count, wisp::kRecordField, B_RAW_TYPE);
+    const FlatField* record = FindFlatField(fields, count, wisp::kRecordField, B_RAW_TYPE, 0);
     if (record == nullptr || record->itemSize != sizeof(wisp::FingerPrint)) return false;
     wisp::FingerPrint parsed;
     memcpy(&parsed, record->item, sizeof(parsed));
     if (parsed.category < 0 || parsed.category >= wisp::kCategoryCount) return false;
     const FlatField* texts[4];
     for (size_t i = 0; i < 4; i++) {
-        texts[i] = FindFlatField(fields, count, kTextFields[i].name, B_STRING_TYPE);
+        texts[i] = FindFlatField(fields, count, kTextFields[i].name, B_STRING_TYPE,
+                                 static_cast<uint32_t>(i + 1));
         if (texts[i] == nullptr || texts[i]->itemSize == 0 ||
             texts[i]->item[texts[i]->itemSize - 1] != '\0') {
             return false;

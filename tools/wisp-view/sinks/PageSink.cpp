@@ -1,73 +1,34 @@
 // Rows and counts for the page.
 #include "sinks/PageSink.h"
 
-#include <string.h>
-
-#include <charconv>
-
-#include "core/JsonText.h"
+#include "core/PageRow.h"
+#include "sinks/AppendNumber.h"
 
 namespace wisp_view {
 
 namespace {
 
-// A batch goes to the sink's thread at this size or age: under a steady stream the port never
-// runs empty and Flush never comes.
+// A batch goes to the feed at this size or age: under a steady stream the port never runs
+// empty and Flush never comes.
 constexpr size_t kBatchBytes = 256 * 1024;
 constexpr auto kBatchAge = std::chrono::milliseconds(50);
-// What may wait for the sink's thread; more is skipped.
-constexpr size_t kMaxQueuedBytes = 64u << 20;
+// What a small trace takes in a batch, to guess how many a batch holds.
+constexpr size_t kSmallRow = 64;
 constexpr auto kPortReadInterval = std::chrono::milliseconds(250);
-
-// A trace in a batch: the record, then each text as its length and bytes.
-void AppendText(std::string& batch, const std::string& text) {
-    uint32_t length = static_cast<uint32_t>(text.size());
-    batch.append(reinterpret_cast<const char*>(&length), sizeof(length));
-    batch.append(text);
-}
-
-// Reads back what AppendText wrote; the batch is the sink's own, so it is well formed.
-const char* TakeText(const char* at, const char** text, uint32_t* length) {
-    memcpy(length, at, sizeof(*length));
-    *text = at + sizeof(*length);
-    return *text + *length;
-}
-
-void AppendNumber(std::string& out, int64_t value) {
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof(digits) - 1, value).ptr;
-    *end++ = ',';
-    out.append(digits, static_cast<size_t>(end - digits));
-}
-
-void AppendJsonText(std::string& out, const char* text, uint32_t length, bool last) {
-    AppendJsonString(out, text, length);
-    if (!last) out += ',';
-}
 
 }  // namespace
 
-PageSink::PageSink(PageFeed& feed) : fFeed(feed) {
-    fThread = std::thread([this] { MakeRows(); });
-}
-
-PageSink::~PageSink() {
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        fStop = true;
-    }
-    fWake.notify_all();
-    fThread.join();
-}
+const PageFeed::RowFormat PageSink::kRowFormat = {&MaxPageRowJsonSize, &WritePageRowJson};
 
 void PageSink::WriteTrace(const Trace& trace) {
+    if (fStarts.empty()) {
+        // Room for a whole batch at once: growing by doubling would copy it again and again.
+        fBatch.reserve(kBatchBytes + kBatchBytes / 8);
+        fStarts.reserve(kBatchBytes / kSmallRow);
+    }
+    fStarts.push_back(static_cast<uint32_t>(fBatch.size()));
+    AppendPageRow(fBatch, trace);
     const wisp::FingerPrint& record = trace.record;
-    fBatch.append(reinterpret_cast<const char*>(&record), sizeof(record));
-    AppendText(fBatch, trace.file);
-    AppendText(fBatch, trace.method);
-    AppendText(fBatch, trace.description);
-    AppendText(fBatch, trace.details);
-    fBatchTraces++;
     if (fLastTeamCounts == nullptr || record.team != fLastTeam) {
         fLastTeam = record.team;
         fLastTeamCounts = &fTeams[record.team];
@@ -75,9 +36,17 @@ void PageSink::WriteTrace(const Trace& trace) {
     fLastTeamCounts->received++;
     fReceived++;
     if (fBatch.size() >= kBatchBytes ||
-        ((fBatchTraces & 255) == 0 &&
+        ((fStarts.size() & 255) == 0 &&
          std::chrono::steady_clock::now() - fLastHandOver >= kBatchAge)) {
         Publish();
+    }
+}
+
+void PageSink::Flush() {
+    if (std::chrono::steady_clock::now() - fLastHandOver >= kBatchAge) {
+        Publish();
+    } else {
+        PublishCounts();
     }
 }
 
@@ -87,30 +56,22 @@ void PageSink::WriteMalformed(const MalformedMessage&) { fMalformed++; }
 
 void PageSink::HandOver() {
     fLastHandOver = std::chrono::steady_clock::now();
-    if (fBatchTraces == 0) return;
-    std::string spare;
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        if (fQueuedBytes + fBatch.size() > kMaxQueuedBytes) {
-            fSkipped += fBatchTraces;
-            fBatch.clear();
-        } else {
-            fQueuedBytes += fBatch.size();
-            fQueue.emplace_back(std::move(fBatch), fBatchTraces);
-            if (!fSpare.empty()) {
-                spare = std::move(fSpare.back());
-                fSpare.pop_back();
-            }
-        }
-    }
-    fWake.notify_one();
-    if (fBatch.empty() && spare.capacity() > 0) fBatch = std::move(spare);
-    fBatch.clear();
-    fBatchTraces = 0;
+    if (fStarts.empty()) return;
+    // The feed keeps what the batch holds: a batch that a quiet port handed over early gives
+    // back the room it did not use.
+    if (fBatch.size() < fBatch.capacity() / 4 * 3) fBatch.shrink_to_fit();
+    if (fStarts.size() < fStarts.capacity() / 2) fStarts.shrink_to_fit();
+    fFeed.Append(std::move(fBatch), std::move(fStarts));
+    fBatch = std::string();
+    fStarts = std::vector<uint32_t>();
 }
 
 void PageSink::Publish() {
     HandOver();
+    PublishCounts();
+}
+
+void PageSink::PublishCounts() {
     auto now = std::chrono::steady_clock::now();
     if (fPortCounters && now - fLastPortRead >= kPortReadInterval) {
         fLastPortRead = now;
@@ -120,84 +81,29 @@ void PageSink::Publish() {
     fFeed.SetCounts(CountsJson());
 }
 
-void PageSink::Finish() {
-    Publish();
-    std::unique_lock<std::mutex> lock(fLock);
-    fIdle.wait(lock, [&] { return fQueue.empty() && !fBusy; });
-}
-
-void PageSink::MakeRows() {
-    for (;;) {
-        std::string batch;
-        size_t count = 0;
-        {
-            std::unique_lock<std::mutex> lock(fLock);
-            fBusy = false;
-            fIdle.notify_all();
-            fWake.wait(lock, [&] { return fStop || !fQueue.empty(); });
-            if (fQueue.empty()) return;  // stopping
-            batch = std::move(fQueue.front().first);
-            count = fQueue.front().second;
-            fQueue.pop_front();
-            fQueuedBytes -= batch.size();
-            fBusy = true;
-        }
-        std::string rows;
-        std::vector<uint32_t> starts;
-        starts.reserve(count);
-        rows.reserve(batch.size() + batch.size() / 4);
-        const char* at = batch.data();
-        const char* end = at + batch.size();
-        while (at < end) {
-            wisp::FingerPrint record;
-            memcpy(&record, at, sizeof(record));
-            at += sizeof(record);
-            const char* texts[4];
-            uint32_t lengths[4];
-            for (int i = 0; i < 4; i++) at = TakeText(at, &texts[i], &lengths[i]);
-            std::string& row = rows;
-            if (!row.empty()) row += ',';
-            starts.push_back(static_cast<uint32_t>(row.size()));
-            row += '[';
-            AppendNumber(row, record.sequence);
-            AppendNumber(row, record.time);
-            AppendNumber(row, record.team);
-            AppendNumber(row, record.thread);
-            AppendNumber(row, record.category);
-            AppendNumber(row, record.event);
-            AppendJsonText(row, texts[0], lengths[0], false);
-            AppendNumber(row, record.line);
-            AppendJsonText(row, texts[1], lengths[1], false);
-            AppendJsonText(row, texts[2], lengths[2], false);
-            AppendJsonText(row, texts[3], lengths[3], true);
-            row += ']';
-        }
-        fFeed.Append(std::move(rows), std::move(starts));
-        batch.clear();
-        std::lock_guard<std::mutex> lock(fLock);
-        if (fSpare.size() < 4) fSpare.push_back(std::move(batch));
-    }
-}
-
 std::string PageSink::CountsJson() const {
-    uint64_t skipped;
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        skipped = fSkipped;
-    }
-    std::string json = "{\"received\":" + std::to_string(fReceived) +
-                       ",\"malformed\":" + std::to_string(fMalformed) +
-                       ",\"dropped\":" + std::to_string(fPort.dropped) +
-                       ",\"abandoned\":" + std::to_string(fPort.abandoned) +
-                       ",\"skipped\":" + std::to_string(skipped) + ",\"teams\":[";
+    std::string json = "{\"received\":";
+    AppendNumber(json, static_cast<int64_t>(fReceived));
+    json += ",\"malformed\":";
+    AppendNumber(json, static_cast<int64_t>(fMalformed));
+    json += ",\"dropped\":";
+    AppendNumber(json, fPort.dropped);
+    json += ",\"abandoned\":";
+    AppendNumber(json, fPort.abandoned);
+    json += ",\"teams\":[";
     bool first = true;
     for (const auto& [team, counts] : fTeams) {
         if (!first) json += ',';
         first = false;
         auto drops = fPort.teamDrops.find(team);
         int64_t dropped = drops == fPort.teamDrops.end() ? 0 : drops->second;
-        json += '[' + std::to_string(team) + ',' + std::to_string(counts.received) + ',' +
-                std::to_string(counts.lost) + ',' + std::to_string(dropped) + ']';
+        json += '[';
+        for (int64_t value : {static_cast<int64_t>(team), static_cast<int64_t>(counts.received),
+                              static_cast<int64_t>(counts.lost), dropped}) {
+            AppendNumber(json, value);
+            json += ',';
+        }
+        json.back() = ']';
     }
     return json + "]}";
 }

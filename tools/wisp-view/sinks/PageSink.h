@@ -1,15 +1,11 @@
-// The page's sink: turns each trace into one JSON row for the page's feed, and keeps the
-// counts its banner shows.
+// The page's sink: keeps each trace for the page's feed, and the counts its banner shows.
 //
-// The viewer's thread only copies each trace into a batch (a flat buffer, no allocation per
-// trace); a thread of the sink's own makes the rows and hands them to the feed, so that the
-// page costs the viewer's drain little. Should that thread fall behind by more than a bound,
-// the batches that do not fit are left out of the page and counted ("skipped").
+// The viewer's thread copies each trace into a batch (a flat buffer, no allocation per trace,
+// nothing formatted) and hands full batches to the feed; the JSON of a row is written only
+// when a page reads it (core/PageRow.h has the row's form), on the server's thread. So a
+// viewer whose page nobody has open pays for the copy alone.
 //
-// A row is an array, in this order (the page reads it by position):
-//   [sequence, time, team, thread, category, event, "file", line, "method", "description",
-//    "details"]
-// The counts: {"received":N,"malformed":N,"dropped":N,"abandoned":N,"skipped":N,
+// The counts: {"received":N,"malformed":N,"dropped":N,"abandoned":N,
 //              "teams":[[team, received, lost, dropped], ...]}
 // (lost: gaps in the team's sequence numbers; dropped: what its writers counted as not
 // delivered into the port's ring).
@@ -19,13 +15,9 @@
 #include <stdint.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TraceSink.h"
@@ -45,8 +37,11 @@ public:
     // Fills the counts; false when they cannot be read.
     using PortCounters = std::function<bool(PortCounts* counts)>;
 
-    explicit PageSink(PageFeed& feed);
-    ~PageSink() override;
+    // How the feed is to turn this sink's rows into JSON.
+    static const PageFeed::RowFormat kRowFormat;
+
+    // The feed must have been made with kRowFormat.
+    explicit PageSink(PageFeed& feed) : fFeed(feed) {}
     PageSink(const PageSink&) = delete;
     PageSink& operator=(const PageSink&) = delete;
 
@@ -56,9 +51,11 @@ public:
     void WriteTrace(const Trace& trace) override;
     void WriteLoss(int32_t team, uint32_t lost) override;
     void WriteMalformed(const MalformedMessage& message) override;
-    void Flush() override { Publish(); }
-    // Hands over what is left and waits until the rows are in the feed.
-    void Finish() override;
+    // The port has run empty: the rows go to the page once the batch is kBatchAge old (the
+    // port runs empty between bursts, many times a second under load, and a batch per burst
+    // would cost a buffer each), the counts at once.
+    void Flush() override;
+    void Finish() override { Publish(); }
 
 private:
     struct TeamCounts {
@@ -66,17 +63,17 @@ private:
         uint64_t lost = 0;
     };
 
+    // Hands the batch to the feed, then the counts.
     void Publish();
+    void PublishCounts();
     void HandOver();
-    void MakeRows();  // the sink's thread
     std::string CountsJson() const;
 
     PageFeed& fFeed;
     PortCounters fPortCounters;
 
-    // The viewer's thread.
-    std::string fBatch;  // the traces since the last hand-over, copied flat
-    size_t fBatchTraces = 0;
+    std::string fBatch;             // the traces since the last hand-over, kept flat
+    std::vector<uint32_t> fStarts;  // where each starts in fBatch
     std::chrono::steady_clock::time_point fLastHandOver = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point fLastPortRead;
     std::map<int32_t, TeamCounts> fTeams;
@@ -85,19 +82,6 @@ private:
     uint64_t fReceived = 0;
     uint64_t fMalformed = 0;
     PortCounts fPort;
-
-    // Shared with the sink's thread.
-    mutable std::mutex fLock;
-    std::condition_variable fWake;
-    std::condition_variable fIdle;
-    std::deque<std::pair<std::string, size_t>> fQueue;  // batches and their trace counts
-    std::vector<std::string> fSpare;                    // emptied batches, for reuse
-    size_t fQueuedBytes = 0;
-    bool fBusy = false;
-    bool fStop = false;
-    uint64_t fSkipped = 0;
-
-    std::thread fThread;
 };
 
 }  // namespace wisp_view

@@ -42,21 +42,43 @@ const char* ColorOfEvent(uint32_t event) {
     return kCyan;
 }
 
+// Control bytes but the tab, and DEL; the line end is one of them.
 bool IsHidden(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7f; }
+
+// The length of the run of visible bytes at the start of the text. Eight bytes are looked at
+// at once, as one word: a word with no byte below 0x20 and none equal to 0x7f is all visible
+// (the usual case); any other word, a tab's too, is looked at byte by byte.
+size_t VisiblePrefix(const char* text, size_t length) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        memcpy(&word, text + i, sizeof(word));
+        uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;  // some byte < 0x20
+        uint64_t del = word ^ (kOnes * 0x7f);
+        uint64_t isDel = (del - kOnes) & ~del & kHighs;  // some byte == 0x7f
+        if ((below | isDel) != 0) break;
+    }
+    for (; i < length; i++) {
+        if (IsHidden(static_cast<unsigned char>(text[i]))) return i;
+    }
+    return length;
+}
 
 // Runs of visible bytes are appended at once: nearly every text is all visible.
 void AppendVisible(std::string& out, const char* text, size_t length) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
-    size_t run = 0;
-    for (size_t i = 0; i < length; i++) {
+    for (size_t i = 0;;) {
+        size_t run = VisiblePrefix(text + i, length - i);
+        out.append(text + i, run);
+        i += run;
+        if (i == length) return;
         unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (!IsHidden(byte)) continue;
-        out.append(text + run, i - run);
         const char escape[4] = {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
         out.append(escape, sizeof(escape));
-        run = i + 1;
+        i++;
     }
-    out.append(text + run, length - run);
 }
 
 void AppendVisible(std::string& out, const std::string& text) {
@@ -67,6 +89,15 @@ void AppendVisible(std::string& out, const std::string& text) {
 // line end adds no empty line.
 void AppendIndentedLines(std::string& out, const char* text, size_t size, const char* indent,
                          const char* color = nullptr) {
+    if (size > 0 && VisiblePrefix(text, size) == size) {
+        // One line, all visible: the usual method and description.
+        out += indent;
+        if (color) out += color;
+        out.append(text, size);
+        if (color) out += kReset;
+        out += '\n';
+        return;
+    }
     size_t start = 0;
     while (start < size) {
         const void* found = memchr(text + start, '\n', size - start);
@@ -87,6 +118,12 @@ void AppendIndentedLines(std::string& out, const std::string& text, const char* 
     AppendIndentedLines(out, text.data(), text.size(), indent, color);
 }
 
+// The texts of a heading line that are copied into it as they are (longer ones are appended
+// to the output the careful way), and the buffer that then holds the longest line: the
+// numbers, the time, the colours, the event's name, and two such texts.
+constexpr size_t kInlineText = 128;
+constexpr size_t kHeadingBytes = 256 + 2 * kInlineText;
+
 // Writes into a buffer that the caller sized for the longest text.
 class HeadingWriter {
 public:
@@ -96,8 +133,8 @@ public:
         memcpy(fAt, text, N - 1);
         fAt += N - 1;
     }
-    void Put(const char* text) {
-        size_t length = strlen(text);
+    void Put(const char* text) { Put(text, strlen(text)); }
+    void Put(const char* text, size_t length) {
         memcpy(fAt, text, length);
         fAt += length;
     }
@@ -124,10 +161,21 @@ void TextWriter::AppendColored(std::string& out, const char* color, const std::s
 void TextWriter::WriteTrace(const Trace& trace) {
     const wisp::FingerPrint& record = trace.record;
     std::string& out = fOutput.Buffer();
-    // The heading up to the category's name is of bounded length: it is put together on the
-    // stack and appended at once (a dozen small appends were a large share of the time).
-    char heading[160];
+    // The heading line is put together on the stack and appended at once (a dozen small
+    // appends were a large share of the time). Its texts (the category's name and the file)
+    // are copied in when they are short and all visible, the usual case; any other is
+    // appended the careful way, after what the buffer holds so far.
+    char heading[kHeadingBytes];
     HeadingWriter line(heading);
+    auto putVisible = [&](const std::string& text) {
+        if (text.size() <= kInlineText && VisiblePrefix(text.data(), text.size()) == text.size()) {
+            line.Put(text.data(), text.size());
+            return;
+        }
+        out.append(heading, line.Size());
+        line = HeadingWriter(heading);
+        AppendVisible(out, text);
+    };
     if (fColor) line.Put(kBold);
     line.Put("#");
     line.Number(record.sequence);
@@ -138,31 +186,31 @@ void TextWriter::WriteTrace(const Trace& trace) {
     line.Number(record.team);
     line.Put("  thread ");
     line.Number(record.thread);
-    // The heading "category N (name)": only the user's name can hold bytes to hide.
     line.Put("  category ");
     line.Number(record.category);
-    out.append(heading, line.Size());
     const std::string& name = fNames.Name(record.category);
     if (!name.empty()) {
-        out += " (";
-        AppendVisible(out, name);
-        out += ')';
+        line.Put(" (");
+        putVisible(name);
+        line.Put(")");
     }
-    out += "  ";
-    if (fColor) out += ColorOfEvent(record.event);
+    line.Put("  ");
+    if (fColor) line.Put(ColorOfEvent(record.event));
     if (const char* known = KnownEventName(record.event)) {
-        out += known;
+        line.Put(known);
     } else {
-        out += EventName(record.event);
+        line.Put("event ");  // as EventName writes it, without a string of its own
+        line.Number(record.event);
     }
-    if (fColor) out += kReset;
-    out += "  ";
-    if (fColor) out += kDim;
-    AppendVisible(out, trace.file);
-    out += ':';
-    AppendNumber(out, record.line);
-    if (fColor) out += kReset;
-    out += '\n';
+    if (fColor) line.Put(kReset);
+    line.Put("  ");
+    if (fColor) line.Put(kDim);
+    putVisible(trace.file);
+    line.Put(":");
+    line.Number(record.line);
+    if (fColor) line.Put(kReset);
+    line.Put("\n");
+    out.append(heading, line.Size());
     AppendIndentedLines(out, trace.method, kMethodIndent, fColor ? kBold : nullptr);
     int64_t elapsed = 0;
     if (record.event == wisp::kMethodExitEvent && ParseElapsed(trace.description, &elapsed)) {

@@ -26,6 +26,8 @@ constexpr int kHeartbeatWaits = 10;
 // Each open page holds one of these threads with its stream; the others serve its requests.
 constexpr size_t kServerThreads = 16;
 constexpr size_t kMaxBody = 1024;
+// The most a stream keeps of the buffers of its events between them.
+constexpr size_t kMaxReusedBytes = 16u << 20;
 
 // The page loads nothing but its own files and never runs text as script or markup; no other
 // site may frame it, learn its address from a referrer, or read it (no CORS header at all).
@@ -44,9 +46,16 @@ void Refuse(Response& response, int status, const std::string& why) {
     response.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
-std::string Event(const char* name, const std::string& data) {
+constexpr char kTracesHead[] = "event: traces\ndata: ";
+
+void AppendEvent(std::string& out, const char* name, const std::string& data) {
     // The data is JSON whose texts are escaped: it holds no line end that could end the event.
-    return std::string("event: ") + name + "\ndata: " + data + "\n\n";
+    out.reserve(out.size() + data.size() + 32);
+    out += "event: ";
+    out += name;
+    out += "\ndata: ";
+    out += data;
+    out += "\n\n";
 }
 
 // Decimal, or hexadecimal with 0x; 32 bits.
@@ -75,6 +84,10 @@ struct StreamState {
     bool sentMasks = false;
     MaskControl::Masks masks = {};
     int quietWaits = 0;
+    // Reused from event to event: a stream that is read as fast as traces come writes
+    // megabytes a second, which fresh buffers would take from the kernel page by page.
+    PageFeed::Chunk chunk;
+    std::string out;
 };
 
 }  // namespace
@@ -178,40 +191,59 @@ void PageServer::Route() {
         auto state = std::make_shared<StreamState>();
         response.set_chunked_content_provider(
             "text/event-stream", [this, state](size_t, httplib::DataSink& sink) {
-                std::string out;
+                std::string& out = state->out;
+                out.clear();
                 if (!state->greeted) {
                     state->greeted = true;
                     out += "retry: 2000\n\n";
-                    out += Event("hello", HelloJson());
+                    AppendEvent(out, "hello", HelloJson());
                 }
                 if (fMasks) {
                     MaskControl::Masks masks = fMasks->Read();
                     if (!state->sentMasks || masks != state->masks) {
                         state->sentMasks = true;
                         state->masks = masks;
-                        out += Event("masks", MasksJson());
+                        AppendEvent(out, "masks", MasksJson());
                     }
                 } else if (!state->sentMasks) {
                     state->sentMasks = true;
-                    out += Event("masks", MasksJson());
+                    AppendEvent(out, "masks", MasksJson());
                 }
-                PageFeed::Chunk chunk;
+                // The rows are written straight after the head of their event, behind what
+                // the stream has to say before them: they are the bulk of its bytes.
+                PageFeed::Chunk& chunk = state->chunk;
                 auto wait = out.empty() ? kReadWait : std::chrono::milliseconds(0);
-                if (!fFeed.Read(&state->cursor, kRowsPerEvent, wait, kBatchDelay, &chunk)) {
+                chunk.rows.clear();
+                chunk.rows.swap(out);  // the two buffers take turns
+                size_t before = chunk.rows.size();
+                chunk.rows += kTracesHead;
+                bool open = fFeed.Read(&state->cursor, kRowsPerEvent, wait, kBatchDelay, &chunk);
+                if (chunk.rowCount > 0) {
+                    chunk.rows += "\n\n";
+                } else {
+                    chunk.rows.resize(before);
+                }
+                out.swap(chunk.rows);
+                if (!open) {
                     sink.done();
                     return false;
                 }
                 if (chunk.skipped > 0) {
-                    out += Event("skipped", "{\"rows\":" + std::to_string(chunk.skipped) + "}");
+                    AppendEvent(out, "skipped", "{\"rows\":" + std::to_string(chunk.skipped) + "}");
                 }
-                if (chunk.rowCount > 0) out += Event("traces", chunk.rows);
-                if (!chunk.counts.empty()) out += Event("counts", chunk.counts);
+                if (!chunk.counts.empty()) AppendEvent(out, "counts", chunk.counts);
                 if (out.empty()) {
                     if (++state->quietWaits < kHeartbeatWaits) return true;
                     out = ":\n\n";
                 }
                 state->quietWaits = 0;
-                return sink.write(out.data(), out.size());
+                bool written = sink.write(out.data(), out.size());
+                // What a burst of large traces needed is not kept for ever.
+                if (out.capacity() > kMaxReusedBytes || chunk.rows.capacity() > kMaxReusedBytes) {
+                    std::string().swap(out);
+                    std::string().swap(chunk.rows);
+                }
+                return written;
             });
     });
 

@@ -439,9 +439,6 @@
     if (counts.dropped > 0) problems.push('port: ' + counts.dropped + ' dropped (it was full)');
     if (counts.abandoned > 0) problems.push('port: ' + counts.abandoned + ' abandoned');
     if (counts.malformed > 0) problems.push(counts.malformed + ' malformed');
-    if (counts.skipped > 0) {
-      problems.push('page: ' + counts.skipped + ' traces left out (the page fell behind the viewer)');
-    }
     const banner = $('banner');
     banner.hidden = problems.length === 0;
     banner.textContent = problems.join(' · ');

@@ -1,0 +1,84 @@
+// The page's rows: kept flat, written as JSON with no intermediate string.
+#include "core/PageRow.h"
+
+#include <string.h>
+
+#include <charconv>
+
+#include "core/JsonText.h"
+
+namespace wisp_view {
+
+namespace {
+
+constexpr size_t kTextCount = 4;
+constexpr std::string Trace::*kTexts[kTextCount] = {&Trace::file, &Trace::method,
+                                                    &Trace::description, &Trace::details};
+// The longest decimal of a 64-bit number, with its sign.
+constexpr size_t kMaxNumber = 20;
+// The numbers of a row, and the brackets and commas around its values.
+constexpr size_t kFixedJson = 7 * (kMaxNumber + 1) + kTextCount * 1 + 2;
+
+char* Number(char* out, int64_t value) {
+    out = std::to_chars(out, out + kMaxNumber, value).ptr;
+    *out = ',';
+    return out + 1;
+}
+
+char* Text(char* out, const char*& row) {
+    uint32_t length;
+    memcpy(&length, row, sizeof(length));
+    row += sizeof(length);
+    out = WriteJsonString(out, row, length);
+    row += length;
+    return out;
+}
+
+}  // namespace
+
+void AppendPageRow(std::string& rows, const Trace& trace) {
+    // Sized once and copied into: nine appends were most of what a trace cost the sink.
+    size_t size = sizeof(trace.record) + kTextCount * sizeof(uint32_t);
+    for (std::string Trace::*member : kTexts) size += (trace.*member).size();
+    size_t at = rows.size();
+    rows.resize(at + size);
+    char* out = &rows[at];
+    memcpy(out, &trace.record, sizeof(trace.record));
+    out += sizeof(trace.record);
+    for (std::string Trace::*member : kTexts) {
+        const std::string& text = trace.*member;
+        uint32_t length = static_cast<uint32_t>(text.size());
+        memcpy(out, &length, sizeof(length));
+        memcpy(out + sizeof(length), text.data(), length);
+        out += sizeof(length) + length;
+    }
+}
+
+size_t MaxPageRowJsonSize(size_t size) {
+    // Every byte of the texts may take six; the record and the lengths take none of their own.
+    return kFixedJson + MaxJsonStringSize(size) + kTextCount * 2;
+}
+
+char* WritePageRowJson(const char* row, size_t, char* out) {
+    // The row is the feed's own, made by AppendPageRow: its lengths need no check.
+    wisp::FingerPrint record;
+    memcpy(&record, row, sizeof(record));
+    row += sizeof(record);
+    *out++ = '[';
+    out = Number(out, record.sequence);
+    out = Number(out, record.time);
+    out = Number(out, record.team);
+    out = Number(out, record.thread);
+    out = Number(out, record.category);
+    out = Number(out, record.event);
+    out = Text(out, row);
+    *out++ = ',';
+    out = Number(out, record.line);
+    for (size_t i = 1; i < kTextCount; i++) {
+        out = Text(out, row);
+        *out++ = i + 1 < kTextCount ? ',' : ']';
+    }
+    return out;
+}
+
+}  // namespace wisp_view
