@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/Process.h"
@@ -147,6 +149,51 @@ TEST(ViewerMemoryTest, BlockedOutputHoldsTheReceiveQueueInBytes) {
     }
     close(reader);  // the viewer's write fails: it stops
     viewer.Stop(SIGTERM);
+    unlink(fifo.c_str());
+}
+
+// Stopping: what the port and the queue hold when the viewer is told to stop is written out in
+// full, however long a slow output makes that take.
+TEST(ViewerDrainTest, SlowOutputAtTheStopStillGetsEveryTrace) {
+    std::string fifo = TempPath("slow.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ViewerProgram viewer(kViewer, {"--no-color", "-o", fifo});
+    ASSERT_TRUE(viewer.Listening());
+    // About 1.2 MB of text, read at about 200 KB/s: some six seconds, more than the two that
+    // the viewer once gave its drain in all.
+    std::atomic<size_t> shown{0};
+    std::thread slowReader([&] {
+        fcntl(reader, F_SETFL, 0);
+        char chunk[4096];
+        ssize_t got;
+        while ((got = read(reader, chunk, sizeof(chunk))) != 0) {
+            if (got > 0) shown += static_cast<size_t>(got);
+            usleep(20000);
+        }
+    });
+    constexpr int kTraces = 10000;
+    int delivered = 0;
+    for (int burst = 0; burst < 50; burst++) {
+        for (int i = 1; i <= kTraces / 50; i++) {
+            int sequence = burst * (kTraces / 50) + i;
+            std::string bytes = ForgedTrace(3, 1, 9, 9, sequence, kBaseTime, "Slow()",
+                                            "a line of the slowly read output");
+            if (write_port_etc(viewer.Port(), wisp::kTraceMessageCode, bytes.data(), bytes.size(),
+                               B_TIMEOUT, 1000000) == B_OK) {
+                delivered++;
+            }
+        }
+        usleep(5000);  // the traces come in several batches
+    }
+    ASSERT_EQ(delivered, kTraces);
+    ProcessResult result = viewer.Stop(SIGTERM);
+    slowReader.join();
+    close(reader);
+    EXPECT_TRUE(Contains(result.errors, "wisp-view: 10000 traces received, 0 lost"))
+        << result.errors;
+    EXPECT_GT(shown.load(), size_t{kTraces} * 100);
     unlink(fifo.c_str());
 }
 

@@ -4,7 +4,7 @@
 // least every kWakeInterval.
 //
 // Stopping: on SIGINT or SIGTERM, or when the command ends, the viewer first gives the port
-// word back (-1), then takes what is still on its way for a short moment, then deletes the
+// word back (-1), then reads and writes out what the port still holds, then deletes the
 // port and prints the summary. While a command runs, Ctrl-C from a terminal has reached the
 // command as well, and the viewer waits for it to end; a SIGTERM sent to the viewer alone is
 // passed on to the command. A second signal stops the viewer at once.
@@ -43,8 +43,12 @@ namespace {
 constexpr bigtime_t kWakeInterval = 50000;
 // On the way out: the port counts as drained once it has stayed empty for this long...
 constexpr bigtime_t kDrainQuiet = 100000;
-// ...or after this long in all, when applications keep sending.
+// ...and the command's output once its pipes have been quiet this long.
 constexpr bigtime_t kDrainLimit = 2000000;
+// The port word is given back before the drain, so what the port still holds is finite (at
+// most a full ring, which a slow machine may need many seconds to read): the drain goes on
+// while messages keep coming, and only a writer that never stops meets this bound.
+constexpr bigtime_t kDrainHardLimit = 60000000;
 
 enum class StopReason { kSignal, kCommandEnded, kOutputFailed, kPortFailed, kTakenOver };
 
@@ -204,9 +208,19 @@ void Receiver::Drain() {
         if (fThread.Take(&fBatch, kWakeInterval / 5)) Dispatch();
     }
     fThread.RequestDrain(kDrainQuiet);
-    while (system_time() - start < kDrainLimit && StopSignalCount() == signalsBefore &&
-           !fThread.Finished()) {
-        if (fThread.Take(&fBatch, kWakeInterval)) Dispatch();
+    bigtime_t lastMessage = system_time();
+    while (StopSignalCount() == signalsBefore && !fThread.Finished()) {
+        bigtime_t now = system_time();
+        if (now - start >= kDrainHardLimit) {
+            PrintError("stopped reading after " + std::to_string(kDrainHardLimit / 1000000) +
+                       " s of draining: messages were still arriving");
+            return;
+        }
+        if (now - lastMessage >= kDrainLimit) return;
+        if (fThread.Take(&fBatch, kWakeInterval)) {
+            Dispatch();  // a slow output may hold it here for long: time the quiet after it
+            lastMessage = system_time();
+        }
     }
 }
 
