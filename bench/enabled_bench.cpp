@@ -84,7 +84,21 @@ public:
         if (++fRounds % kPaceEvery != 0) return;
         if (InFlight() <= kMaxInFlight) return;
         state.PauseTiming();
-        while (InFlight() > kMaxInFlight / 4) snooze(50);
+        // Messages the port refused never arrive: once the reader has got nothing for a
+        // while, what is still missing is taken as lost (the "lost" counter shows it).
+        int64 seen = fViewer->Received();
+        bigtime_t lastProgress = system_time();
+        while (InFlight() > kMaxInFlight / 4) {
+            snooze(50);
+            int64 now = fViewer->Received();
+            if (now != seen) {
+                seen = now;
+                lastProgress = system_time();
+            } else if (system_time() - lastProgress > kGiveUpAfter) {
+                fGivenUp += InFlight();
+                break;
+            }
+        }
         state.ResumeTiming();
     }
 
@@ -104,16 +118,21 @@ public:
     }
 
 private:
-    // Far below what the viewer's ring holds, so that a paced writer never finds it full.
-    static constexpr int64 kMaxInFlight = 4096;
+    // Far below what one writer's lane of the viewer's ring holds (2 MiB), even with
+    // 1000-character descriptions, so that a paced writer never finds it full.
+    static constexpr int64 kMaxInFlight = 1024;
     static constexpr int64 kPaceEvery = 64;
+    static constexpr bigtime_t kGiveUpAfter = 200000;
 
-    int64 InFlight() const { return fRounds * fPerIteration - (fViewer->Received() - fBefore); }
+    int64 InFlight() const {
+        return fRounds * fPerIteration - fGivenUp - (fViewer->Received() - fBefore);
+    }
 
     BenchViewer* fViewer;
     int64 fPerIteration;
     int64 fBefore;
     int64 fRounds = 0;
+    int64 fGivenUp = 0;
 };
 
 // The messages of one trace (two for a method pair), written as the library writes them.
