@@ -120,9 +120,8 @@ public:
         unsigned char* at = fOwn + fOwnUsed;
         memcpy(at, bytes, size);
         fOwnUsed += size;
-        wisp_port_piece* last = fPieces + fCount - 1;
-        if (fCount > 0 && static_cast<const unsigned char*>(last->data) + last->size == at) {
-            last->size += size;
+        if (EndsLastPiece(at)) {
+            fPieces[fCount - 1].size += size;
         } else {
             fPieces[fCount++] = {at, size};
         }
@@ -145,6 +144,12 @@ public:
     }
 
 private:
+    bool EndsLastPiece(const unsigned char* at) const {
+        if (fCount == 0) return false;
+        const wisp_port_piece& last = fPieces[fCount - 1];
+        return static_cast<const unsigned char*>(last.data) + last.size == at;
+    }
+
     // The heads and zeros, and every text short enough to be copied.
     static constexpr size_t kOwnSize = kRecordHeadSize + sizeof(FingerPrint) +
                                        kTextFieldCount * (kTextHeadSize + 1 + kInlineBytes) +
