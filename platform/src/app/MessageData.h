@@ -406,9 +406,8 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
     // Reads a flattened message into this empty Data (see MessageFlatten.cpp); false, leaving
     // it to be discarded, when the bytes are not a well-formed message.
     bool ReadImage(const char* buffer, size_t size, uint32* what);
-    bool ReadFields(size_t index, size_t offset, uint64 seenBits);
-    // The end of a read: true when the fields ended at the end of the image.
-    bool Finish(size_t end, size_t itemCount);
+    bool ReadFields(size_t index, size_t offset);
+    void Finish(size_t itemCount);
 
 private:
     static void RecycleSlowly(Data* data);

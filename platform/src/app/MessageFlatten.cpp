@@ -97,59 +97,44 @@ namespace {
 struct QuickState {
     char* image;
     size_t size;
-    size_t at;  // offset of the field, never past the size
-    uint64 seenBits;
+    size_t at;           // offset of the field, never past the size
+    uint64 seenLowBits;  // bit (byte & 63) of each name so far
 };
 
-// A field whose name is kLength bytes long (0: nameLength, one to seven), when it has one item
-// and no doubt: writes the Field (four words) and its Item (one), in the layout that
-// MessageData.h pins. False, changing nothing, for any other field. The padding after the image
-// covers every word read here before the lengths are found to fit.
-template <uint32 kLength>
-inline bool ReadQuickField(QuickState& state, uint32 nameLength, char* field, char* item,
-                           size_t index) {
-    const size_t length = kLength != 0 ? kLength : nameLength;
+// A field of a one-byte name and one item, when there is no doubt about it: writes the Field
+// (four words) and its Item (one), in the layout that MessageData.h pins. False, changing
+// nothing, for any other field, or one whose name might repeat an earlier one (its low six bits
+// seen before). The padding after the image covers every word read here before the lengths are
+// found to fit. With the name's length a constant, where the next field starts depends on one
+// load (the item's size), not two.
+inline bool ReadQuickField(QuickState& state, char* field, char* item, size_t index) {
+    constexpr size_t kName = 3 * kWord;
+    constexpr size_t kItem = kName + 1 + 2 * kWord;
     const char* const at = state.image + state.at;
-    // The type code, then the flags above it: at most the fixed-size flag.
-    const uint64 typeAndFlags = LoadPair(at);
-    if ((static_cast<uint32>(typeAndFlags) == B_ANY_TYPE) |
-        (typeAndFlags > Pair(UINT32_MAX, wisp_app::kFixedSizeFlag))) {
+    if (LoadWord(at + 2 * kWord) != 1) return false;
+    if ((LoadWord(at) == B_ANY_TYPE) | (LoadWord(at + kWord) > wisp_app::kFixedSizeFlag)) {
         return false;
     }
-    const size_t name = 3 * kWord;
-    const size_t itemAt = name + length + 2 * kWord;
-    const uint32 itemCount = LoadWord(at + name + length);
-    const uint32 itemSize = LoadWord(at + name + length + kWord);
-    if (itemCount != 1 || itemAt + itemSize > state.size - state.at) return false;
-    const uint64 word = LoadPair(at + name);
-    const uint64 mask = wisp_app::kShortNameMask[length];
-    const uint64 key = word & mask;
-    const bool holdsZero = kLength == 1 ? key == 0 : wisp_app::WordHoldsZero(word | ~mask);
-    const uint64 bit = KeyBitIndex(key);
-    if (holdsZero || ((state.seenBits >> bit) & 1) != 0) return false;
-    state.seenBits |= uint64{1} << bit;
+    const uint32 itemSize = LoadWord(at + kItem - kWord);
+    const size_t next = state.at + kItem + itemSize;  // no wrap: the size is below 2^31
+    if (LoadWord(at + kName + 1) != 1 || next > state.size) return false;
+    const uint64 key = static_cast<uint8>(at[kName]);
+    const uint64 bit = uint64{1} << (key & 63);
+    if (key == 0 || (state.seenLowBits & bit) != 0) return false;
+    state.seenLowBits |= bit;
 
     // Members two at a time, in their order: one at a time, they come out as vector shuffles.
-    StorePair(field, typeAndFlags);
-    StorePair(field + 8, Pair(static_cast<uint32>(state.at + name), static_cast<uint32>(length)));
+    StorePair(field, LoadPair(at));  // the type code and the flags
+    StorePair(field + 8, Pair(static_cast<uint32>(state.at + kName), 1));
     StorePair(field + 16, key);
     StorePair(field + 24, Pair(static_cast<uint32>(index), 1));
-    StorePair(item, Pair(static_cast<uint32>(state.at + itemAt), itemSize));
-    state.image[state.at + name + length] = '\0';
-    state.at += itemAt + itemSize;
+    StorePair(item, Pair(static_cast<uint32>(state.at + kItem), itemSize));
+    state.image[state.at + kName + 1] = '\0';
+    state.at = next;
     return true;
 }
 
 }  // namespace
-
-inline bool BMessage::Data::Finish(size_t end, size_t itemCount) {
-    if (end != bytes.size()) return false;  // trailing bytes: not one of our messages
-    items.Resize(itemCount);
-    // What is neither a name with its zero nor an item's bytes: the header, and per field its
-    // words less the byte of the zero, and per item its size.
-    unusedBytes = 4 * kWord + (4 * kWord - 1) * fields.size() + kWord * itemCount;
-    return true;
-}
 
 // Reading an image: Unflatten copies the bytes, and one pass over the copy, which becomes the
 // store, checks every length and builds the fields and items as it goes. Everything is read
@@ -158,10 +143,10 @@ inline bool BMessage::Data::Finish(size_t end, size_t itemCount) {
 // that follows it. The pass keeps its state in locals: a store through a char pointer (that
 // zero) could be any member, which the compiler would then load again for every field.
 //
-// Fields of the usual shape (a name of one to seven bytes, one item, among the first sixteen)
-// take a quick loop with no call in it, so that its state stays in registers. It stops before
-// the first field of another shape, or any doubt, and ReadFields goes on from there with every
-// case and check. Inline: Unflatten is its one caller.
+// Fields of a trace's shape (a name of one byte, one item, among the first sixteen) take a quick
+// loop with no call in it, so that its state stays in registers. It stops before the first
+// field of another shape, or any doubt, and ReadFields goes on from there with every case and
+// check. Inline: Unflatten is its one caller.
 inline bool BMessage::Data::ReadImage(const char* buffer, size_t size, uint32* what) {
     if (size < 4 * kWord || size > UINT32_MAX / 2) return false;  // offsets are 32-bit
     uint32 header[4];
@@ -176,33 +161,25 @@ inline bool BMessage::Data::ReadImage(const char* buffer, size_t size, uint32* w
     memset(image + size, 0, wisp_app::kImagePadding);  // in the reserved room
     *what = header[2];
     Field* const field = fields.FillEmpty(fieldCount, fieldCount);  // bounded, as above
-    // Each quick field has one item: the items it makes fit in the room there is.
-    size_t quick = fieldCount < kFieldsWithoutIndex ? fieldCount : kFieldsWithoutIndex;
-    if (quick > items.capacity()) quick = items.capacity();
-    Item* const item = items.data();
+    // Each quick field has one item.
+    const size_t quick = fieldCount < kFieldsWithoutIndex ? fieldCount : kFieldsWithoutIndex;
+    Item* const item = items.FillEmpty(0, quick);
     QuickState state{image, size, sizeof(header), 0};
     size_t done = 0;
-    for (; done < quick; done++) {
-        char* const fieldAt = reinterpret_cast<char*>(field + done);
-        char* const itemAt = reinterpret_cast<char*>(item + done);
-        // A trace's names are one byte long. With the length a constant, where the next field
-        // starts depends on one load (the item's size), not two: the processor runs ahead on
-        // the predicted branch.
-        const uint32 nameLength = LoadWord(image + state.at + 2 * kWord);
-        if (nameLength == 1) {
-            if (!ReadQuickField<1>(state, 1, fieldAt, itemAt, done)) break;
-        } else if (nameLength - 2 >= 6 ||  // also zero, by wrapping round
-                   !ReadQuickField<0>(state, nameLength, fieldAt, itemAt, done)) {
-            break;
-        }
+    while (done < quick && ReadQuickField(state, reinterpret_cast<char*>(field + done),
+                                          reinterpret_cast<char*>(item + done), done)) {
+        done++;
     }
-    if (done < fieldCount) return ReadFields(done, state.at, state.seenBits);
-    return Finish(state.at, done);
+    if (done < fieldCount) return ReadFields(done, state.at);
+    if (state.at != size) return false;  // trailing bytes: not one of our messages
+    Finish(done);
+    return true;
 }
 
 // The fields from index on, of any shape, with every check; offset is where the first starts.
-__attribute__((noinline)) bool BMessage::Data::ReadFields(size_t index, size_t offset,
-                                                          uint64 seenBits) {
+__attribute__((noinline)) bool BMessage::Data::ReadFields(size_t index, size_t offset) {
+    uint64 seenBits = 0;
+    for (size_t i = 0; i < index; i++) seenBits |= uint64{1} << KeyBitIndex(fields[i].nameKey);
     char* const image = bytes.data();
     const size_t size = bytes.size();
     size_t at = offset;  // never past the size
@@ -262,26 +239,37 @@ __attribute__((noinline)) bool BMessage::Data::ReadFields(size_t index, size_t o
         }
         itemCount += fieldItems;
     }
-    return Finish(at, itemCount);
+    if (at != size) return false;  // trailing bytes: not one of our messages
+    Finish(itemCount);
+    return true;
+}
+
+// What is neither a name with its zero nor an item's bytes: the header, and per field its words
+// less the byte of the zero, and per item its size.
+inline void BMessage::Data::Finish(size_t itemCount) {
+    items.Resize(itemCount);
+    unusedBytes = 4 * kWord + (4 * kWord - 1) * fields.size() + kWord * itemCount;
 }
 
 status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
-    // Both Datas go back on every way out unless kept: the old contents after the new are read
-    // (the bytes may be an item of this very message), the new ones on failure.
-    struct Pending {
-        Data* data;
-        ~Pending() { Data::Recycle(data); }
-    };
+    // The old contents go back only after the new are read: the bytes may be an item of this
+    // very message.
+    Data* const old = fData.release();
     what = 0;
-    Pending old{fData.release()};
-    if (buffer == nullptr || size < 0) return B_BAD_VALUE;
-    Pending fresh{Data::Make()};
-    uint32 newWhat = 0;
-    if (!fresh.data->ReadImage(buffer, static_cast<size_t>(size), &newWhat)) return B_BAD_VALUE;
-    what = newWhat;
-    if (!fresh.data->fields.empty()) {
-        fData.reset(fresh.data);
-        fresh.data = nullptr;
+    status_t status = B_BAD_VALUE;
+    if (buffer != nullptr && size >= 0) {
+        Data* fresh = Data::Make();
+        uint32 newWhat;
+        if (fresh->ReadImage(buffer, static_cast<size_t>(size), &newWhat)) {
+            what = newWhat;
+            status = B_OK;
+            if (!fresh->fields.empty()) {
+                fData.reset(fresh);
+                fresh = nullptr;
+            }
+        }
+        Data::Recycle(fresh);
     }
-    return B_OK;
+    Data::Recycle(old);
+    return status;
 }
