@@ -52,6 +52,7 @@ inline uint64 LoadPair(const char* at) {
     return pair;
 }
 inline void StorePair(char* at, uint64 pair) { memcpy(at, &pair, sizeof(pair)); }
+inline void StoreWord(char* at, uint32 word) { memcpy(at, &word, sizeof(word)); }
 
 }  // namespace
 
@@ -123,11 +124,13 @@ inline bool ReadQuickField(QuickState& state, char* field, char* item, size_t in
     if (key == 0 || (state.seenLowBits & bit) != 0) return false;
     state.seenLowBits |= bit;
 
-    // Members two at a time, in their order: one at a time, they come out as vector shuffles.
     StorePair(field, LoadPair(at));  // the type code and the flags
-    StorePair(field + 8, Pair(static_cast<uint32>(state.at + kName), 1));
+    StoreWord(field + 8, static_cast<uint32>(state.at + kName));
+    StoreWord(field + 12, 1);
     StorePair(field + 16, key);
-    StorePair(field + 24, Pair(static_cast<uint32>(index), 1));
+    StoreWord(field + 24, static_cast<uint32>(index));
+    StoreWord(field + 28, 1);
+    // Its two words as one: stored one by one, they come out as vector shuffles.
     StorePair(item, Pair(static_cast<uint32>(state.at + kItem), itemSize));
     state.image[state.at + kName + 1] = '\0';
     state.at = next;
