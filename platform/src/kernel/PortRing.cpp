@@ -135,7 +135,7 @@ bool Ring::Open(void* mapping, size_t size, port_id port) {
     char* cells = base + kRingHeaderSize + size_t{count} * sizeof(uint64);
     for (uint32 i = 0; i < lanes; i++) {
         fLanes[i].Init(&fHeader->lanes[i], words + size_t{i} * laneCells,
-                       cells + size_t{i} * laneCells * kRingCellSize, laneCells);
+                       cells + size_t{i} * laneCells * kRingCellSize, laneCells, port, i);
         fLanes[i].StartReading();
     }
     fTally.shownAbandoned = &fHeader->abandoned;

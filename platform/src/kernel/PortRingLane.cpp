@@ -50,8 +50,9 @@ long Futex(std::atomic<uint32>* word, int operation, uint32 value) {
 }  // namespace
 
 void RingLane::Init(RingLaneHeader* header, std::atomic<uint64>* words, char* cells,
-                    uint32 cellCount) {
+                    uint32 cellCount, port_id port, uint32 index) {
     fHeader = header;
+    fNotes.Init(port, index);
     fWords = words;
     fCells = cells;
     fCellCount = cellCount;
@@ -91,6 +92,7 @@ status_t RingLane::Reserve(size_t cells, uint64* start, std::atomic<uint64>* rel
                                                     std::memory_order_acq_rel,
                                                     std::memory_order_acquire)) {
             *start = next;
+            fNotes.WriterSawFreed();
             return B_OK;
         }
     }
@@ -99,13 +101,13 @@ status_t RingLane::Reserve(size_t cells, uint64* start, std::atomic<uint64>* rel
 bool RingLane::HasRoom(uint64 next, size_t cells, std::atomic<uint64>* releasedSeen) const {
     uint64 count = fCellCount;
     if (releasedSeen != nullptr) {
-        uint64 seen = releasedSeen->load(std::memory_order_relaxed);
+        uint64 seen = releasedSeen->load(std::memory_order_acquire);
         // The remembered position must not lie ahead of `next` (a value from another ring's
         // life, or wrapped): then it tells nothing.
         if (Distance(seen, next) <= count && Distance(seen, next) + cells <= count) return true;
     }
     uint64 released = fHeader->released.load(std::memory_order_acquire) & kPositionMask;
-    if (releasedSeen != nullptr) releasedSeen->store(released, std::memory_order_relaxed);
+    if (releasedSeen != nullptr) releasedSeen->store(released, std::memory_order_release);
     // A distance beyond the lane (garbage in either word) is no room.
     uint64 used = Distance(released, next);
     return used <= count && used + cells <= count;
@@ -160,6 +162,7 @@ status_t RingLane::Write(int32 code, const wisp_port_piece* pieces, int32 count,
             offset += pieces[i].size;
         }
     }
+    fNotes.WriterPublishes();
     return Publish(start, cells, wake);
 }
 
@@ -206,6 +209,7 @@ RingNext RingLane::Look(bigtime_t (*clock)(), RingReaderTally* tally) {
         uint64 cells = LengthOf(word);
         bool fits = cells != 0 && cells <= fCellCount;
         if (fits && word == ControlWord(lap, kPublished, cells)) {
+            fNotes.ReaderSawPublished();
             char header[kMessageHeaderSize];
             CopyOut(position, header, sizeof(header), 0);
             uint32 sizeWord;
@@ -227,6 +231,7 @@ RingNext RingLane::Look(bigtime_t (*clock)(), RingReaderTally* tally) {
         // caught up, and put back should anything else have written it, or every writer would
         // find no room.
         if (fHeader->released.load(std::memory_order_relaxed) != position) {
+            fNotes.ReaderFrees();
             fHeader->released.store(position, std::memory_order_release);
         }
         fShared = position;
@@ -347,6 +352,7 @@ void RingLane::TakeRecord(void* buffer, size_t size) {
 void RingLane::ShareReleased() {
     if (fShared == fPosition) return;
     fShared = fPosition;
+    fNotes.ReaderFrees();
     fHeader->released.store(fPosition, std::memory_order_release);
 }
 

@@ -10,6 +10,8 @@
 #include <stdint.h>
 
 #include <atomic>
+
+#include "kernel/RingOrderNotes.h"
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
 #else
@@ -68,8 +70,10 @@ struct RingReaderTally {
 class RingLane {
 public:
     RingLane() = default;
-    // The lane's geometry, checked by the ring: a power of two of cells.
-    void Init(RingLaneHeader* header, std::atomic<uint64>* words, char* cells, uint32 cellCount);
+    // The lane's geometry, checked by the ring: a power of two of cells; the port and the
+    // lane's index name it for the sanitizer's notes.
+    void Init(RingLaneHeader* header, std::atomic<uint64>* words, char* cells, uint32 cellCount,
+              port_id port, uint32 index);
 
     size_t LargestMessage() const;
 
@@ -115,6 +119,7 @@ private:
     bool Between(uint64 from, uint64 p, uint64 to) const;
 
     RingLaneHeader* fHeader = nullptr;
+    RingOrderNotes fNotes;
     std::atomic<uint64>* fWords = nullptr;
     char* fCells = nullptr;
     uint32 fCellCount = 0;
