@@ -318,7 +318,7 @@ TEST(MessageTest, UnflattenTellsOneByteNamesApart) {
     std::vector<std::string> manyRepeated = many;
     manyRepeated[18] = "?";
     const Case cases[] = {
-        {{"A", "\x01", "a", "!", "\xc1", "\x81"}, -1},
+        {{"A", "\x01", "a", "!", "\xc1", "\x81", "@", "\xc0"}, -1},
         {{"A", "\x01", "?"}, 0},
         {{"a", "b", "longer name", "c"}, -1},
         {{"a", "b", "longer name", "?"}, 0},

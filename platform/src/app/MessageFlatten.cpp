@@ -98,40 +98,44 @@ namespace {
 struct QuickState {
     char* image;
     size_t size;
-    size_t at;           // offset of the field, never past the size
-    uint64 seenLowBits;  // bit (byte & 63) of each name so far
+    size_t at;  // offset of the field, never past the size
+    // Whether a name of these low six bits came before. Entry 0 is set from the start: a zero
+    // byte, which no name may be, stops the quick loop as a repeated name would (so do the
+    // rare names whose low six bits are zero, which the general loop then reads).
+    bool seen[64];
 };
 
 // A field of a one-byte name and one item, when there is no doubt about it: writes the Field
-// (four words) and its Item (one), in the layout that MessageData.h pins. False, changing
-// nothing, for any other field, or one whose name might repeat an earlier one (its low six bits
-// seen before). The padding after the image covers every word read here before the lengths are
-// found to fit. With the name's length a constant, where the next field starts depends on one
-// load (the item's size), not two.
+// (four words) and its Item (one), in the layout that MessageData.h pins. False for any other
+// field, or one whose name might repeat an earlier one (its low six bits seen before), leaving
+// the image and the state as they were: the general loop reads that field anew and writes its
+// Field and Items over these. The padding after the image covers every word read here before
+// the lengths are found to fit. With the name's length a constant, where the next field starts
+// depends on one load (the item's size), not two.
 inline bool ReadQuickField(QuickState& state, char* field, char* item, size_t index) {
     constexpr size_t kName = 3 * kWord;
     constexpr size_t kItem = kName + 1 + 2 * kWord;
     const char* const at = state.image + state.at;
-    if (LoadWord(at + 2 * kWord) != 1) return false;
-    if ((LoadWord(at) == B_ANY_TYPE) | (LoadWord(at + kWord) > wisp_app::kFixedSizeFlag)) {
-        return false;
-    }
     const uint32 itemSize = LoadWord(at + kItem - kWord);
-    const size_t next = state.at + kItem + itemSize;  // no wrap: the size is below 2^31
-    if (LoadWord(at + kName + 1) != 1 || next > state.size) return false;
-    const uint64 key = static_cast<uint8>(at[kName]);
-    const uint64 bit = uint64{1} << (key & 63);
-    if (key == 0 || (state.seenLowBits & bit) != 0) return false;
-    state.seenLowBits |= bit;
-
+    const uint8 name = static_cast<uint8>(at[kName]);
+    // Written before the checks, so that the compiler needs no register to keep them for after.
     StorePair(field, LoadPair(at));  // the type code and the flags
     StoreWord(field + 8, static_cast<uint32>(state.at + kName));
     StoreWord(field + 12, 1);
-    StorePair(field + 16, key);
+    StorePair(field + 16, uint64{name});  // the name's key
     StoreWord(field + 24, static_cast<uint32>(index));
     StoreWord(field + 28, 1);
     // Its two words as one: stored one by one, they come out as vector shuffles.
     StorePair(item, Pair(static_cast<uint32>(state.at + kItem), itemSize));
+
+    const size_t next = state.at + kItem + itemSize;  // no wrap: the size is below 2^31
+    if (LoadWord(at + 2 * kWord) != 1 || LoadWord(at + kName + 1) != 1 || next > state.size ||
+        LoadWord(at) == B_ANY_TYPE || LoadWord(at + kWord) > wisp_app::kFixedSizeFlag) {
+        return false;
+    }
+    bool& seen = state.seen[name & 63];
+    if (seen) return false;
+    seen = true;
     state.image[state.at + kName + 1] = '\0';
     state.at = next;
     return true;
@@ -166,8 +170,9 @@ inline bool BMessage::Data::ReadImage(const char* buffer, size_t size, uint32* w
     Field* const field = fields.FillEmpty(fieldCount, fieldCount);  // bounded, as above
     // Each quick field has one item.
     const size_t quick = fieldCount < kFieldsWithoutIndex ? fieldCount : kFieldsWithoutIndex;
-    Item* const item = items.FillEmpty(0, quick);
-    QuickState state{image, size, sizeof(header), 0};
+    items.reserve(quick);
+    Item* const item = items.data();
+    QuickState state{image, size, sizeof(header), {true}};
     size_t done = 0;
     while (done < quick && ReadQuickField(state, reinterpret_cast<char*>(field + done),
                                           reinterpret_cast<char*>(item + done), done)) {
