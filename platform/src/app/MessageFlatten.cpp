@@ -88,9 +88,14 @@ status_t BMessage::Flatten(char* buffer, ssize_t size) const {
     return B_OK;
 }
 
-// One of 64 bits for a name's key: a field whose bit no earlier field has set cannot share its
-// name, so that most fields are found unique without a look at the others.
-inline uint64 KeyBitIndex(uint64 key) { return (key * 0x9E3779B97F4A7C15ULL) >> 58; }
+// One of 64 bits for a name: a field whose bit no earlier field has set cannot share its name,
+// so that most fields are found unique without a look at the others. Made from the name's key,
+// and for a name longer than its key from its last eight bytes too: names that share their
+// first eight bytes (numbered ones, say) would all have one bit otherwise.
+inline uint64 NameBitIndex(const char* name, size_t length, uint64 key) {
+    if (length > 8) key ^= LoadPair(name + length - 8) * 0xC2B2AE3D27D4EB4FULL;
+    return (key * 0x9E3779B97F4A7C15ULL) >> 58;
+}
 
 namespace {
 
@@ -187,7 +192,10 @@ inline bool BMessage::Data::ReadImage(const char* buffer, size_t size, uint32* w
 // The fields from index on, of any shape, with every check; offset is where the first starts.
 __attribute__((noinline)) bool BMessage::Data::ReadFields(size_t index, size_t offset) {
     uint64 seenBits = 0;
-    for (size_t i = 0; i < index; i++) seenBits |= uint64{1} << KeyBitIndex(fields[i].nameKey);
+    for (size_t i = 0; i < index; i++) {
+        const Field& field = fields[i];
+        seenBits |= uint64{1} << NameBitIndex(Name(field), field.nameLength, field.nameKey);
+    }
     char* const image = bytes.data();
     const size_t size = bytes.size();
     size_t at = offset;  // never past the size
@@ -229,7 +237,7 @@ __attribute__((noinline)) bool BMessage::Data::ReadFields(size_t index, size_t o
         field.itemCount = fieldItems;
         // Names are unique: among the first fields by their keys, then by the name index.
         if (fieldIndex < kFieldsWithoutIndex) {
-            const uint64 bit = uint64{1} << KeyBitIndex(key);
+            const uint64 bit = uint64{1} << NameBitIndex(image + name, nameLength, key);
             if ((seenBits & bit) != 0 && NameTaken(fieldIndex)) return false;
             seenBits |= bit;
         } else if (!IndexUniqueName(fieldIndex)) {
