@@ -224,10 +224,6 @@ constexpr uint32 kFixedSizeFlag = 1;
 // an item, and a short name as one word, are read before their lengths are checked.
 constexpr size_t kImagePadding = 32;
 
-// The bytes of a name of fewer than eight bytes in a word read at its start, by its length.
-constexpr uint64 kShortNameMask[8] = {0,          0xff,         0xffff,         0xffffff,
-                                      0xffffffff, 0xffffffffff, 0xffffffffffff, 0xffffffffffffff};
-
 // NameKey of a name in an image, and whether the name holds a zero byte; eight bytes from the
 // name's start must be readable. A short name is one load, masked: its key, and with ones
 // above it, the test for a zero.
@@ -263,8 +259,10 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
 
     // Unflatten writes a Field as four words and an Item as one.
     static_assert(sizeof(Field) == 32 && offsetof(Field, flags) == 4 &&
-                      offsetof(Field, nameLength) == 12 && offsetof(Field, nameKey) == 16 &&
-                      offsetof(Field, itemCount) == 28 && sizeof(Item) == 8,
+                      offsetof(Field, nameOffset) == 8 && offsetof(Field, nameLength) == 12 &&
+                      offsetof(Field, nameKey) == 16 && offsetof(Field, firstItem) == 24 &&
+                      offsetof(Field, itemCount) == 28 && sizeof(Item) == 8 &&
+                      offsetof(Item, size) == 4,
                   "the layout that Unflatten writes");
 
     wisp_app::InlineVector<Field, 6> fields;
@@ -406,7 +404,10 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
     // Reads a flattened message into this empty Data (see MessageFlatten.cpp); false, leaving
     // it to be discarded, when the bytes are not a well-formed message.
     bool ReadImage(const char* buffer, size_t size, uint32* what);
+    // The fields from index on, of any shape, the first at offset into the image; before
+    // them, index fields of one item each.
     bool ReadFields(size_t index, size_t offset);
+    // Records the number of items and the bytes of the store that hold neither.
     void Finish(size_t itemCount);
 
 private:

@@ -268,24 +268,22 @@ inline void BMessage::Data::Finish(size_t itemCount) {
 }
 
 status_t BMessage::Unflatten(const char* buffer, ssize_t size) {
-    // The old contents go back only after the new are read: the bytes may be an item of this
-    // very message.
-    Data* const old = fData.release();
+    // Both Datas go back on every way out unless kept, an exception included; the old contents
+    // only after the new are read (the bytes may be an item of this very message).
+    struct Pending {
+        Data* data;
+        ~Pending() { Data::Recycle(data); }
+    };
+    Pending old{fData.release()};
     what = 0;
-    status_t status = B_BAD_VALUE;
-    if (buffer != nullptr && size >= 0) {
-        Data* fresh = Data::Make();
-        uint32 newWhat;
-        if (fresh->ReadImage(buffer, static_cast<size_t>(size), &newWhat)) {
-            what = newWhat;
-            status = B_OK;
-            if (!fresh->fields.empty()) {
-                fData.reset(fresh);
-                fresh = nullptr;
-            }
-        }
-        Data::Recycle(fresh);
+    if (buffer == nullptr || size < 0) return B_BAD_VALUE;
+    Pending fresh{Data::Make()};
+    uint32 newWhat;
+    if (!fresh.data->ReadImage(buffer, static_cast<size_t>(size), &newWhat)) return B_BAD_VALUE;
+    what = newWhat;
+    if (!fresh.data->fields.empty()) {
+        fData.reset(fresh.data);
+        fresh.data = nullptr;
     }
-    Data::Recycle(old);
-    return status;
+    return B_OK;
 }
