@@ -163,7 +163,24 @@ status_t RingLane::Write(int32 code, const wisp_port_piece* pieces, int32 count,
         }
     }
     fNotes.WriterPublishes();
-    return Publish(start, cells, wake);
+    status = Publish(start, cells, wake);
+    PrepareNext(start + cells, cells);
+    return status;
+}
+
+// The cells of a lane were last held by the reader, so a message's stores each wait to take
+// their line back, and the publish waits for them all. A thread's next message is likely of the
+// size of this one and likely right after it: its lines are asked for now, for writing, and
+// travel while the thread does other things.
+void RingLane::PrepareNext(uint64 next, size_t cells) const {
+    for (size_t i = 0; i < cells; i++) {
+        const char* line = fCells + ((next + i) & fIndexMask) * kRingCellSize;
+#if defined(__x86_64__) || defined(__i386__)
+        asm volatile("prefetchw %0" : : "m"(*line));
+#else
+        __builtin_prefetch(line, 1);
+#endif
+    }
 }
 
 status_t RingLane::Publish(uint64 start, size_t cells, std::atomic<uint32>* wake) const {
