@@ -109,6 +109,7 @@ private:
     status_t Reserve(size_t cells, uint64* start, std::atomic<uint64>* releasedSeen) const;
     bool HasRoom(uint64 next, size_t cells, std::atomic<uint64>* releasedSeen) const;
     status_t Publish(uint64 start, size_t cells, std::atomic<uint32>* wake) const;
+    void PrepareNext(uint64 next, size_t cells) const;
     void CopyIn(uint64 start, const void* bytes, size_t size, size_t offset) const;
     void CopyOut(uint64 start, void* bytes, size_t size, size_t offset) const;
     void Release(uint64 start, uint64 cells);
