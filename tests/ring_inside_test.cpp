@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "kernel/RingInside.h"
-#include "support/ChildProcess.h"
 
 namespace {
 
@@ -64,47 +63,41 @@ TEST(RingInsideTest, EndedThreadsLeaveTheirEntriesToLaterThreads) {
 // With the stripes alone (as without membarrier), ports deleted under their writers again and
 // again: no writer faults, and the rings given up are unmapped rather than kept for ever.
 TEST(RingInsideTest, StripesAloneStillFreeGivenUpRings) {
-    int result = wisp_test::RunInChild(
-        [] {
-            wisp_kernel::UseInsideStripesOnly();
-            long before = 0;
-            for (int round = 0; round < 30; round++) {
-                port_id port = create_port(100, "stripes");
-                if (port <= 0) return 1;
-                std::atomic<bool> closed{false};
-                std::atomic<int> ownEntries{0};
-                std::vector<std::thread> writers;
-                for (int t = 0; t < 4; t++) {
-                    writers.emplace_back([&, t] {
-                        for (int i = 0;; i++) {
-                            bool wasClosed = closed.load();
-                            if (WriteSmall(port, t * 1000000 + i) == B_BAD_PORT_ID && wasClosed) {
-                                break;
-                            }
-                        }
-                        ownEntries += wisp_kernel::HasOwnInsideEntry();
-                    });
+    struct StripesOnly {
+        StripesOnly() { wisp_kernel::UseInsideStripesOnly(true); }
+        ~StripesOnly() { wisp_kernel::UseInsideStripesOnly(false); }
+    } stripesOnly;
+    long before = 0;
+    for (int round = 0; round < 30; round++) {
+        port_id port = create_port(100, "stripes");
+        ASSERT_GT(port, 0);
+        std::atomic<bool> closed{false};
+        std::atomic<int> ownEntries{0};
+        std::vector<std::thread> writers;
+        for (int t = 0; t < 4; t++) {
+            writers.emplace_back([&, t] {
+                for (int i = 0;; i++) {
+                    bool wasClosed = closed.load();
+                    if (WriteSmall(port, t * 1000000 + i) == B_BAD_PORT_ID && wasClosed) break;
                 }
-                snooze(2000);
-                if (delete_port(port) != B_OK) return 2;
-                closed = true;
-                for (std::thread& writer : writers) writer.join();
-                if (ownEntries.load() != 0) return 3;
-                if (MappedRings() > 1 + 16) return 4;
-                if (round == 9) before = AddressSpaceKilobytes();
-            }
+                ownEntries += wisp_kernel::HasOwnInsideEntry();
+            });
+        }
+        snooze(2000);
+        ASSERT_EQ(delete_port(port), B_OK);
+        closed = true;
+        for (std::thread& writer : writers) writer.join();
+        EXPECT_EQ(ownEntries.load(), 0);
+        EXPECT_LE(MappedRings(), 1 + 16) << "after port " << round;
+        if (round == 9) before = AddressSpaceKilobytes();
+    }
 #if !defined(__SANITIZE_THREAD__)
-            // 20 rings of 18 MiB kept would be 360 MiB. (ThreadSanitizer's bookkeeping of the
-            // threads grows the address space on its own.)
-            if (AddressSpaceKilobytes() - before >= 64 * 1024) return 5;
+    // 20 rings of 18 MiB kept would be 360 MiB. (ThreadSanitizer's bookkeeping of the threads
+    // grows the address space on its own.)
+    EXPECT_LT(AddressSpaceKilobytes() - before, 64 * 1024);
 #else
-            (void)before;
+    (void)before;
 #endif
-            return 0;
-        },
-        60);
-    EXPECT_EQ(result, 0) << "1: no port, 2: not deleted, 3: an entry taken, 4: rings kept "
-                            "mapped, 5: address space grew, -1: the child faulted";
 }
 
 }  // namespace

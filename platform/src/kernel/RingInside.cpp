@@ -168,7 +168,7 @@ void ResetRingInsideInChild() {
     for (Stripe& stripe : gStripes) stripe.inside.store(0, std::memory_order_relaxed);
 }
 
-void UseInsideStripesOnly() { gEntriesOpen.store(false, std::memory_order_relaxed); }
+void UseInsideStripesOnly(bool only) { gEntriesOpen.store(!only, std::memory_order_relaxed); }
 
 bool HasOwnInsideEntry() { return tOwnInside != nullptr; }
 

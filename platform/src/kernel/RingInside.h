@@ -62,9 +62,9 @@ bool NoWriterInside();
 // In the child of fork(): only the forking thread is left; its own count stays as it was.
 void ResetRingInsideInChild();
 
-// For tests: threads that have no entry yet count themselves in the stripes from now on, as
+// For tests: while `only`, threads that have no entry yet count themselves in the stripes, as
 // they do when the kernel has no barrier to give.
-void UseInsideStripesOnly();
+void UseInsideStripesOnly(bool only);
 
 // For tests: whether the calling thread counts itself in an entry of its own.
 bool HasOwnInsideEntry();
