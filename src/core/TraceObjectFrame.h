@@ -2,14 +2,15 @@
 // the detail text, the inspector's dump and the send. A kit defines an overload with one line:
 //   WISP_TRACE_OBJECT_OVERLOAD(BWindow, Inspect_BWindow)            pointer, (details, p, 0, "\n")
 //   WISP_TRACE_OBJECT_VALUE_OVERLOAD(window_feel, Inspect_Enum_window_feel)   by value
-//   WISP_DEFINE_TRACE_OBJECT(BMessage*, "Inspecting a BMessage:\n\n", Inspect_BMessage, 0, "", 1, 1)
-//   WISP_TRACE_OBJECT_HEADING_ONLY(team_info*, "Inspecting a team_info:\n")
+//   WISP_DEFINE_TRACE_OBJECT(BMessage*, "Inspecting a BMessage:\n\n", Inspect_BMessage, 0, "", 1,
+//   1) WISP_TRACE_OBJECT_HEADING_ONLY(team_info*, "Inspecting a team_info:\n")
 #ifndef WISP_CORE_TRACE_OBJECT_FRAME_H
 #define WISP_CORE_TRACE_OBJECT_FRAME_H
 
 #include <String.h>
 #include <wisp/TraceObject.h>
 
+#include "core/DetailsText.h"
 #include "core/Enablement.h"
 #include "core/Send.h"
 
@@ -24,9 +25,11 @@ __attribute__((noinline)) void SendObjectTrace(WispCategory category, WispEvent 
                                                const char* heading, WriteDump writeDump) {
     FingerPrint record;
     FillRecord(&record, category, event, line);
-    BString details(heading);
-    writeDump(details);
-    GatherDataAndSend(&record, file, method, description, details);
+    DetailsText details;
+    BString& text = details.Text();
+    text.Append(heading);
+    writeDump(text);
+    GatherDataAndSend(&record, file, method, description, text);
 }
 
 // The enablement test first, with no frame built for the trace: that is the sender's.
@@ -41,12 +44,11 @@ inline void TraceObjectFrame(WispCategory category, WispEvent event, unsigned lo
 }  // namespace wisp
 
 // The overload for ParameterType with its heading, calling Inspector(details, object, args...).
-#define WISP_DEFINE_TRACE_OBJECT(ParameterType, heading, Inspector, ...)                     \
-    WISP_DECLARE_TRACE_OBJECT(ParameterType) {                                             \
-        wisp::TraceObjectFrame(category, event, line, file, method, description, heading,  \
-                               [object](BString& details) {                                \
-                                   Inspector(details, object, __VA_ARGS__);                \
-                               });                                                         \
+#define WISP_DEFINE_TRACE_OBJECT(ParameterType, heading, Inspector, ...)              \
+    WISP_DECLARE_TRACE_OBJECT(ParameterType) {                                        \
+        wisp::TraceObjectFrame(                                                       \
+            category, event, line, file, method, description, heading,                \
+            [object](BString& details) { Inspector(details, object, __VA_ARGS__); }); \
     }
 
 // An ordinary class or structure: "Inspecting a T:\n", then Inspector(details, object, 0, "\n").
@@ -58,11 +60,11 @@ inline void TraceObjectFrame(WispCategory category, WispEvent event, unsigned lo
     WISP_DEFINE_TRACE_OBJECT(Type, "Inspecting a " #Type ":\n", Inspector, 0, "\n")
 
 // A type without an inspector: the detail text is the heading alone.
-#define WISP_TRACE_OBJECT_HEADING_ONLY(ParameterType, heading)                             \
-    WISP_DECLARE_TRACE_OBJECT(ParameterType) {                                             \
-        (void)object;                                                                      \
-        wisp::TraceObjectFrame(category, event, line, file, method, description, heading,  \
-                               [](BString&) {});                                           \
+#define WISP_TRACE_OBJECT_HEADING_ONLY(ParameterType, heading)                            \
+    WISP_DECLARE_TRACE_OBJECT(ParameterType) {                                            \
+        (void)object;                                                                     \
+        wisp::TraceObjectFrame(category, event, line, file, method, description, heading, \
+                               [](BString&) {});                                          \
     }
 
 #endif  // WISP_CORE_TRACE_OBJECT_FRAME_H

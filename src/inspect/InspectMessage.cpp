@@ -31,9 +31,10 @@ constexpr long kDeepestNestingLevel = 9;
 constexpr long kLongestPrintedString = 1999;
 // Bytes per line of the dump of an item without a rendering of its own.
 constexpr long kDumpWidth = 16;
-// The length of most item rows, and the most that is reserved for them ahead.
+// The length of most item rows, and the most that is reserved for them ahead: a thread keeps
+// its trace's text from one object trace to the next, and fields without items have no rows.
 constexpr int64 kTypicalRowLength = 96;
-constexpr int64 kLargestReservation = 64 << 20;
+constexpr int64 kLargestReservation = 1 << 20;
 
 // A line of a dump, built in this thread's line buffer and appended at once, so that a nested
 // dump never finds the buffer in use. A line too long for the buffer (only possible with names
@@ -251,16 +252,22 @@ const TypedRendering* FindRendering(type_code type) {
 // The state of one call: where its rows go, the field being written, and the locals that
 // receive references and nested messages.
 struct MessageDump {
-    MessageDump(BString& out, const BMessage& message, long level, BString& indentation)
-        : out(out), message(message), level(level), indentation(indentation) {}
+    MessageDump(BString& out, const BMessage& message, long level, const char* indentation,
+                int32 indentationLength)
+        : out(out),
+          message(message),
+          level(level),
+          indentation(indentation),
+          indentationLength(indentationLength) {}
 
     BString& out;
     const BMessage& message;
-    long level;                // of the header line
-    BString& indentation;      // of the item lines, one unit deeper
+    long level;               // of the header line
+    const char* indentation;  // of the item lines, one unit deeper
+    int32 indentationLength;
+    BString indentationText;   // the same, for the hex dumps: set when the first is written
     char column[kColumnSize];  // written by BeginField before any row reads it
     size_t columnLength = 0;
-    BString rowStart;  // the indentation and the column: how the field's item rows start
     const char* fieldName = "";
     type_code fieldType = 0;
     long itemCount = 0;
@@ -284,12 +291,25 @@ void BeginField(MessageDump& dump, const char* name, type_code type, long count)
         .Text(" ");
     dump.columnLength = column.Length();
     dump.column[dump.columnLength] = '\0';
-    dump.rowStart = dump.indentation;
-    dump.rowStart.Append(dump.column, static_cast<int32>(dump.columnLength));
+}
+
+void AppendIndentation(MessageDump& dump) {
+    dump.out.Append(dump.indentation, dump.indentationLength);
 }
 
 // The start of an item's row: its indentation and the field's column.
-void AppendIndentationAndColumn(MessageDump& dump) { dump.out.Append(dump.rowStart); }
+void AppendIndentationAndColumn(MessageDump& dump) {
+    AppendIndentation(dump);
+    dump.out.Append(dump.column, static_cast<int32>(dump.columnLength));
+}
+
+// The bytes of an item, in hex under its row.
+void AppendHexDump(MessageDump& dump, const void* data, long size, long width) {
+    if (dump.indentationText.Length() != dump.indentationLength) {
+        dump.indentationText.SetTo(dump.indentation, dump.indentationLength);
+    }
+    HexDump(data, size, dump.out, dump.indentationText, width);
+}
 
 // A lookup that failed for an item that the field list reported.
 void AppendLookupFailure(MessageDump& dump, long number, status_t status) {
@@ -336,13 +356,13 @@ void AppendTypedItem(MessageDump& dump, const TypedRendering& rendering, long nu
     if (size < rendering.smallestSize || size > rendering.largestSize) {
         AppendIndentationAndColumn(dump);
         AppendMismatch(dump, rendering, number);
-        HexDump(data, size, dump.out, dump.indentation, rendering.dumpWidth);
+        AppendHexDump(dump, data, size, rendering.dumpWidth);
         return;
     }
     if (rendering.column == Column::kBeforeLine) {
         AppendIndentationAndColumn(dump);
     } else {
-        dump.out << dump.indentation;
+        AppendIndentation(dump);
     }
     rendering.writeValue(
         Item{dump.out, dump.column, dump.columnLength, number, dump.itemCount, data, size});
@@ -393,7 +413,7 @@ void AppendOtherItem(MessageDump& dump, long number) {
     const void* data = nullptr;
     const status_t status =
         dump.message.FindData(dump.fieldName, dump.fieldType, number - 1, &data, &dump.lastSize);
-    dump.out << dump.indentation;
+    AppendIndentation(dump);
     if (status != B_OK) {
         dump.out << "type was invalid[" << static_cast<long>(status) << "] for name '"
                  << dump.fieldName << "' and index " << number - 1 << "\n";
@@ -407,7 +427,7 @@ void AppendOtherItem(MessageDump& dump, long number) {
         .SignedWidth2(size)
         .EndLine()
         .AppendTo(dump.out);
-    HexDump(data, size, dump.out, dump.indentation, kDumpWidth);
+    AppendHexDump(dump, data, size, kDumpWidth);
 }
 
 void AppendItem(MessageDump& dump, long number) {
@@ -436,13 +456,13 @@ void ReserveRows(BString& out, const BMessage& message) {
 
 void Inspect_BMessage(BString& out, const BMessage* message, long indent, const char* name,
                       long index, long count) {
-    BString indentation = wisp::Indentation(indent);
     if (message == nullptr) {
-        out << indentation << "The BMessage was NULL\n";
+        wisp::AppendIndentation(out, indent);
+        out << "The BMessage was NULL\n";
         return;
     }
     if (name == nullptr) name = "";
-    out << indentation;
+    wisp::AppendIndentation(out, indent);
     wisp::LineWriter line = LineBuffer();
     line.Text("B_MESSAGE_TYPE,   ")  // "%-18s" of the type's name
         .Text(" (")
@@ -457,9 +477,18 @@ void Inspect_BMessage(BString& out, const BMessage* message, long indent, const 
         .AppendTo(out);
 
     ReserveRows(out, *message);
-    // Items, and the headers of nested messages, stand one unit deeper.
-    indentation << g_pIndentation;
-    MessageDump dump(out, *message, indent, indentation);
+    // Items, and the headers of nested messages, stand one unit deeper (one unit also under a
+    // header of level 0 or less).
+    const long itemLevel = wisp::PropertyLevel(indent);
+    const char* indentation = nullptr;
+    int32 indentationLength = 0;
+    BString deepIndentation;
+    if (!wisp::IndentationSpan(itemLevel, &indentation, &indentationLength)) {
+        deepIndentation = wisp::Indentation(itemLevel);
+        indentation = deepIndentation.String();
+        indentationLength = deepIndentation.Length();
+    }
+    MessageDump dump(out, *message, indent, indentation, indentationLength);
     char* fieldName = nullptr;
     type_code type = 0;
     int32 itemCount = 0;

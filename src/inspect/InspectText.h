@@ -47,6 +47,9 @@ struct Frame {
 BString Indentation(long level);
 // Appends the indentation of a level.
 void AppendIndentation(BString& out, long level);
+// The indentation of a level as a span of constant text, with no buffer of its own; false for
+// a level deeper than that text holds (Indentation builds any level).
+bool IndentationSpan(long level, const char** text, int32* length);
 // The level of a formatter's property lines: its header's indentation and one unit more, so
 // one unit also under a header of level 0 or less, which has none.
 long PropertyLevel(long indent);
