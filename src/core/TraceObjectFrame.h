@@ -2,8 +2,9 @@
 // the detail text, the inspector's dump and the send. A kit defines an overload with one line:
 //   WISP_TRACE_OBJECT_OVERLOAD(BWindow, Inspect_BWindow)            pointer, (details, p, 0, "\n")
 //   WISP_TRACE_OBJECT_VALUE_OVERLOAD(window_feel, Inspect_Enum_window_feel)   by value
-//   WISP_DEFINE_TRACE_OBJECT(BMessage*, "Inspecting a BMessage:\n\n", Inspect_BMessage, 0, "", 1,
-//   1) WISP_TRACE_OBJECT_HEADING_ONLY(team_info*, "Inspecting a team_info:\n")
+//   WISP_DEFINE_TRACE_OBJECT(BMessage*, "Inspecting a BMessage:\n\n", Inspect_BMessage,
+//                            0, "", 1, 1)
+//   WISP_TRACE_OBJECT_HEADING_ONLY(team_info*, "Inspecting a team_info:\n")
 #ifndef WISP_CORE_TRACE_OBJECT_FRAME_H
 #define WISP_CORE_TRACE_OBJECT_FRAME_H
 
