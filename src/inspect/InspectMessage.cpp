@@ -41,15 +41,18 @@ constexpr int64 kLargestReservation = 1 << 20;
 // of hundreds of characters) is cut short but still ends its line, as snprintf there would.
 wisp::LineWriter LineBuffer() { return wisp::LineWriter(buf, sizeof(buf)); }
 
-// How many blanks of spaces bring a name to sl characters: none for longer names.
-size_t NameFillLength(const char* name) {
-    return static_cast<size_t>(sl) - strnlen(name, static_cast<size_t>(sl));
+// How many blanks of spaces bring a name of this length to sl characters: none for longer
+// names.
+size_t NameFillLength(size_t nameLength) {
+    const size_t width = static_cast<size_t>(sl);
+    return nameLength < width ? width - nameLength : 0;
 }
 
 // One item while its row is written.
 struct Item {
     BString& out;
-    const char* column;  // the field's type-and-name column
+    wisp::LineWriter& line;  // the dump's, empty
+    const char* column;      // the field's type-and-name column
     size_t columnLength;
     long number;  // 1-based
     long count;   // of the field
@@ -80,7 +83,7 @@ wisp::LineWriter& PositionAndSize(wisp::LineWriter& line, const Item& item) {
 // "value=0x.. (decimal)\n": the hex of the value as its unsigned type, then its own decimal.
 template <typename Unsigned, typename Decimal>
 void WriteHexAndDecimal(const Item& item, Unsigned hex, Decimal decimal) {
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = item.line;
     PositionAndSize(line, item).Text("value=").AlternateHex(hex).Text(" (");
     if (std::is_signed<Decimal>::value) {
         line.Signed(static_cast<long long>(decimal));
@@ -93,7 +96,7 @@ void WriteHexAndDecimal(const Item& item, Unsigned hex, Decimal decimal) {
 // The value lines, after the indentation and (except for doubles) the type column.
 void WriteBool(const Item& item) {
     const uint8 byte = Read<uint8>(item.data);
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = item.line;
     PositionAndSize(line, item)
         .Text(byte ? "value=True (" : "value=False (")
         .Signed(byte)
@@ -147,14 +150,14 @@ void WriteUInt64(const Item& item) {
 // Floating-point values are widened exactly, so their decimals are those of the stored value.
 void WriteFloat(const Item& item) {
     const double value = Read<float>(item.data);
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = item.line;
     PositionAndSize(line, item).Text("value=").Fixed(value, 4).EndLine().AppendTo(item.out);
 }
 
 // The one line that carries the type column as its own first value.
 void WriteDouble(const Item& item) {
     const double value = Read<double>(item.data);
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = item.line;
     line.Text(item.column, item.columnLength);
     PositionAndSize(line, item).Text("value=").Fixed(value, 8).EndLine().AppendTo(item.out);
 }
@@ -162,7 +165,7 @@ void WriteDouble(const Item& item) {
 void WriteRect(const Item& item) {
     float sides[4];  // left, top, right, bottom, as stored
     memcpy(sides, item.data, sizeof(sides));
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = item.line;
     PositionAndSize(line, item)
         .Text("L=")
         .Fixed(sides[0], 4)
@@ -179,7 +182,7 @@ void WriteRect(const Item& item) {
 void WritePoint(const Item& item) {
     float coordinates[2];  // x, y
     memcpy(coordinates, item.data, sizeof(coordinates));
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = item.line;
     PositionAndSize(line, item)
         .Text("X=")
         .Fixed(coordinates[0], 6)
@@ -192,13 +195,13 @@ void WritePoint(const Item& item) {
 // The whole pointer value, all its digits on a 64-bit system.
 void WritePointer(const Item& item) {
     const uintptr_t value = Read<uintptr_t>(item.data);
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = item.line;
     PositionAndSize(line, item).Text("value=").AlternateHex(value).EndLine().AppendTo(item.out);
 }
 
 // The characters up to the first zero byte, never beyond the item.
 void WriteString(const Item& item) {
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = item.line;
     PositionAndSize(line, item).AppendTo(item.out);
     const char* text = static_cast<const char*>(item.data);
     item.out.Append(text, static_cast<int32>(strnlen(text, static_cast<size_t>(item.size))));
@@ -261,6 +264,7 @@ struct MessageDump {
           indentationLength(indentationLength) {}
 
     BString& out;
+    wisp::LineWriter line = LineBuffer();  // empty between rows, so a nested dump may use buf
     const BMessage& message;
     long level;               // of the header line
     const char* indentation;  // of the item lines, one unit deeper
@@ -283,11 +287,12 @@ void BeginField(MessageDump& dump, const char* name, type_code type, long count)
     // "%-18s (%s),%s " of the type name, the field name and its fill, cut as the column's
     // size allows.
     wisp::LineWriter column(dump.column, sizeof(dump.column));
+    const size_t nameLength = strlen(name);
     column.LeftAligned(GetTypeCode(type), 18)
         .Text(" (")
-        .Text(name)
+        .Text(name, nameLength)
         .Text("),")
-        .Fill(' ', NameFillLength(name))  // the blanks of spaces
+        .Fill(' ', NameFillLength(nameLength))  // the blanks of spaces
         .Text(" ");
     dump.columnLength = column.Length();
     dump.column[dump.columnLength] = '\0';
@@ -314,7 +319,7 @@ void AppendHexDump(MessageDump& dump, const void* data, long size, long width) {
 // A lookup that failed for an item that the field list reported.
 void AppendLookupFailure(MessageDump& dump, long number, status_t status) {
     AppendIndentationAndColumn(dump);
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = dump.line;
     Position(line, number - 1, dump.itemCount)
         .Text(", INTERNAL DATA FORMAT WAS BAD, FINDDATA RETURNED ")
         .Signed(static_cast<long>(status))
@@ -326,7 +331,7 @@ void AppendLookupFailure(MessageDump& dump, long number, status_t status) {
 
 void AppendMismatch(MessageDump& dump, const TypedRendering& rendering, long number) {
     const long size = static_cast<long>(dump.lastSize);
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = dump.line;
     Position(line, number, dump.itemCount).Text(", size=").SignedWidth2(size);
     switch (rendering.mismatch) {
         case MismatchLine::kWithExpectedSize:
@@ -364,8 +369,8 @@ void AppendTypedItem(MessageDump& dump, const TypedRendering& rendering, long nu
     } else {
         AppendIndentation(dump);
     }
-    rendering.writeValue(
-        Item{dump.out, dump.column, dump.columnLength, number, dump.itemCount, data, size});
+    rendering.writeValue(Item{dump.out, dump.line, dump.column, dump.columnLength, number,
+                              dump.itemCount, data, size});
 }
 
 void AppendRefItem(MessageDump& dump, long number) {
@@ -375,7 +380,7 @@ void AppendRefItem(MessageDump& dump, long number) {
         return;
     }
     AppendIndentationAndColumn(dump);
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = dump.line;
     Position(line, number, dump.itemCount)
         .Text(", device=")
         .Signed(static_cast<long>(dump.ref.device))
@@ -396,7 +401,7 @@ void AppendMessageItem(MessageDump& dump, long number) {
     }
     if (dump.level > kDeepestNestingLevel) {
         AppendIndentationAndColumn(dump);
-        wisp::LineWriter line = LineBuffer();
+        wisp::LineWriter& line = dump.line;
         Position(line, number, dump.itemCount)
             .Text(", MAX NUMBER OF NESTED LEVELS OF BMESSAGES ARE PRINTED")
             .EndLine()
@@ -420,7 +425,7 @@ void AppendOtherItem(MessageDump& dump, long number) {
         return;
     }
     const long size = static_cast<long>(dump.lastSize);
-    wisp::LineWriter line = LineBuffer();
+    wisp::LineWriter& line = dump.line;
     line.Text(dump.column, dump.columnLength);
     Position(line, number, dump.itemCount)
         .Text(", size=")
@@ -462,21 +467,6 @@ void Inspect_BMessage(BString& out, const BMessage* message, long indent, const 
         return;
     }
     if (name == nullptr) name = "";
-    wisp::AppendIndentation(out, indent);
-    wisp::LineWriter line = LineBuffer();
-    line.Text("B_MESSAGE_TYPE,   ")  // "%-18s" of the type's name
-        .Text(" (")
-        .Text(name)
-        .Text("),")
-        .Fill(' ', NameFillLength(name))  // the blanks of spaces
-        .Text(" ");
-    Position(line, index, count)
-        .Text(", what=")
-        .Text(GetCommandCode(message->what))
-        .EndLine()
-        .AppendTo(out);
-
-    ReserveRows(out, *message);
     // Items, and the headers of nested messages, stand one unit deeper (one unit also under a
     // header of level 0 or less).
     const long itemLevel = wisp::PropertyLevel(indent);
@@ -489,6 +479,23 @@ void Inspect_BMessage(BString& out, const BMessage* message, long indent, const 
         indentationLength = deepIndentation.Length();
     }
     MessageDump dump(out, *message, indent, indentation, indentationLength);
+
+    wisp::AppendIndentation(out, indent);
+    const size_t nameLength = strlen(name);
+    wisp::LineWriter& line = dump.line;
+    line.Text("B_MESSAGE_TYPE,   ")  // "%-18s" of the type's name
+        .Text(" (")
+        .Text(name, nameLength)
+        .Text("),")
+        .Fill(' ', NameFillLength(nameLength))  // the blanks of spaces
+        .Text(" ");
+    Position(line, index, count)
+        .Text(", what=")
+        .Text(GetCommandCode(message->what))
+        .EndLine()
+        .AppendTo(out);
+    ReserveRows(out, *message);
+
     char* fieldName = nullptr;
     type_code type = 0;
     int32 itemCount = 0;
