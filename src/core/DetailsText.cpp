@@ -9,12 +9,7 @@
 
 namespace wisp {
 
-namespace {
-
-// A text that grew past this many bytes is freed after its trace rather than kept.
-constexpr int32 kLongestKeptText = 64 * 1024;
-
-struct ThreadText {
+struct ThreadDetails {
     alignas(BString) unsigned char storage[sizeof(BString)];
     bool constructed;
     bool inUse;
@@ -23,52 +18,52 @@ struct ThreadText {
     BString* Text() { return reinterpret_cast<BString*>(storage); }
 };
 
-thread_local ThreadText tText;
+namespace {
+
+// A text that grew past this many bytes is freed after its trace rather than kept.
+constexpr int32 kLongestKeptText = 64 * 1024;
+
+thread_local ThreadDetails tDetails;
 
 struct Releaser {
     ~Releaser() {
-        if (tText.constructed) tText.Text()->~BString();
-        tText.constructed = false;
-        tText.gone = true;
+        if (tDetails.constructed) tDetails.Text()->~BString();
+        tDetails.constructed = false;
+        tDetails.gone = true;
     }
 };
 
-BString* TakeThreadText() {
-    ThreadText& state = tText;
-    if (state.inUse || state.gone) return nullptr;
-    if (!state.constructed) {
+ThreadDetails* TakeThreadDetails() {
+    ThreadDetails* state = &tDetails;
+    if (state->inUse || state->gone) return nullptr;
+    if (!state->constructed) {
         static thread_local Releaser releaser;  // registered at the thread's first use
         (void)releaser;
-        new (state.storage) BString();
-        state.constructed = true;
+        new (state->storage) BString();
+        state->constructed = true;
     }
-    state.inUse = true;
+    state->inUse = true;
     // A signal handler that runs from here on sees the text taken: the compiler may not move
     // the store after the first use of the text.
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    return state.Text();
-}
-
-void GiveBackThreadText() {
-    ThreadText& state = tText;
-    BString* text = state.Text();
-    if (text->Length() > kLongestKeptText) {
-        *text = BString();
-    } else {
-        text->Truncate(0);
-    }
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    state.inUse = false;
+    return state;
 }
 
 }  // namespace
 
-DetailsText::DetailsText() : fText(TakeThreadText()) {
-    if (fText == nullptr) fText = &fOwn;
+DetailsText::DetailsText() : fThread(TakeThreadDetails()) {
+    fText = fThread != nullptr ? fThread->Text() : &fOwn;
 }
 
 DetailsText::~DetailsText() {
-    if (fText != &fOwn) GiveBackThreadText();
+    if (fThread == nullptr) return;
+    if (fText->Length() > kLongestKeptText) {
+        *fText = BString();
+    } else {
+        fText->Truncate(0);
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    fThread->inUse = false;
 }
 
 }  // namespace wisp

@@ -8,6 +8,8 @@
 
 namespace wisp {
 
+struct ThreadDetails;
+
 class DetailsText {
 public:
     DetailsText();
@@ -19,7 +21,8 @@ public:
     BString& Text() { return *fText; }
 
 private:
-    BString* fText;  // the thread's text, or fOwn
+    ThreadDetails* fThread;  // the thread's text when it was free, else null
+    BString* fText;          // the thread's text, or fOwn
     BString fOwn;
 };
 

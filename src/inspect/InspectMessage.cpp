@@ -69,6 +69,11 @@ T Read(const void* data) {
 
 // "[number of count]", the start of every item's text.
 wisp::LineWriter& Position(wisp::LineWriter& line, long number, long count) {
+    if (number >= 0 && number < 10 && count >= 0 && count < 10) {  // most items: one piece
+        const char text[] = {'[', static_cast<char>('0' + number), ' ', 'o', 'f',
+                             ' ', static_cast<char>('0' + count),  ']'};
+        return line.Text(text, sizeof(text));
+    }
     return line.Text("[").Signed(number).Text(" of ").Signed(count).Text("]");
 }
 

@@ -144,9 +144,17 @@ public:
             return a.value < b.value;
         });
     }
+    // A binary search whose steps do not branch on the comparisons (each is a conditional
+    // move): as many steps for every value, none of them mispredicted.
     const char* Find(Value value) const {
-        const Named<Value>* row = std::lower_bound(
-            fRows, fRows + N, value, [](const Named<Value>& a, Value v) { return a.value < v; });
+        static_assert(N > 0);
+        const Named<Value>* base = fRows;
+        for (size_t n = N; n > 1;) {  // the first row not below value is in [base, base + n]
+            const size_t half = n / 2;
+            base = base[half].value < value ? base + half : base;
+            n -= half;
+        }
+        const Named<Value>* row = base + (base->value < value ? 1 : 0);
         return row != fRows + N && row->value == value ? row->name : nullptr;
     }
 

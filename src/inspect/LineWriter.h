@@ -92,6 +92,11 @@ public:
     }
     // "%2lli": at least two characters, blanks before.
     LineWriter& SignedWidth2(long long value) {
+        if (value >= 0 && value < 100) {  // most sizes
+            const char pair[2] = {value < 10 ? ' ' : static_cast<char>('0' + value / 10),
+                                  static_cast<char>('0' + value % 10)};
+            return Text(pair, 2);
+        }
         char digits[kNumberTextSize];
         const size_t length = SignedText(digits, value);
         if (length < 2) Fill(' ', 2 - length);
