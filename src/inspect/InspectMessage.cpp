@@ -230,13 +230,16 @@ struct TypedRendering {
 
 constexpr long kPointerSize = static_cast<long>(sizeof(void*));
 
+// The most common types first: a field's rendering is found by a linear search.
 constexpr TypedRendering kTypedRenderings[] = {
+    {B_STRING_TYPE, 0, kLongestPrintedString, WriteString, Column::kBeforeLine,
+     MismatchLine::kTooLongString, 16},
+    {B_INT32_TYPE, 4, 4, WriteInt32, Column::kBeforeLine, MismatchLine::kPlain, 4},
     {B_BOOL_TYPE, 1, 1, WriteBool, Column::kBeforeLine, MismatchLine::kWithExpectedSize, 1},
     {B_INT8_TYPE, 1, 1, WriteInt8, Column::kBeforeLine, MismatchLine::kWithExpectedSize, 1},
     {B_UINT8_TYPE, 1, 1, WriteUInt8, Column::kBeforeLine, MismatchLine::kWithExpectedSize, 1},
     {B_INT16_TYPE, 2, 2, WriteInt16, Column::kBeforeLine, MismatchLine::kWithExpectedSize, 2},
     {B_UINT16_TYPE, 2, 2, WriteUInt16, Column::kBeforeLine, MismatchLine::kWithExpectedSize, 2},
-    {B_INT32_TYPE, 4, 4, WriteInt32, Column::kBeforeLine, MismatchLine::kPlain, 4},
     {B_UINT32_TYPE, 4, 4, WriteUInt32, Column::kBeforeLine, MismatchLine::kPlain, 4},
     {B_INT64_TYPE, 8, 8, WriteInt64, Column::kBeforeLine, MismatchLine::kPlain, 8},
     {B_UINT64_TYPE, 8, 8, WriteUInt64, Column::kBeforeLine, MismatchLine::kPlain, 8},
@@ -246,8 +249,6 @@ constexpr TypedRendering kTypedRenderings[] = {
     {B_POINT_TYPE, 8, 8, WritePoint, Column::kBeforeLine, MismatchLine::kPlain, 8},
     {B_POINTER_TYPE, kPointerSize, kPointerSize, WritePointer, Column::kBeforeLine,
      MismatchLine::kPlain, 4},
-    {B_STRING_TYPE, 0, kLongestPrintedString, WriteString, Column::kBeforeLine,
-     MismatchLine::kTooLongString, 16},
 };
 
 const TypedRendering* FindRendering(type_code type) {
@@ -279,6 +280,7 @@ struct MessageDump {
     size_t columnLength = 0;
     const char* fieldName = "";
     type_code fieldType = 0;
+    const TypedRendering* rendering = nullptr;  // of the field's type; null for the others
     long itemCount = 0;
     ssize_t lastSize = 0;  // the byte count of this call's last data lookup
     BMessage nested;
@@ -288,6 +290,7 @@ struct MessageDump {
 void BeginField(MessageDump& dump, const char* name, type_code type, long count) {
     dump.fieldName = name;
     dump.fieldType = type;
+    dump.rendering = FindRendering(type);
     dump.itemCount = count;
     // "%-18s (%s),%s " of the type name, the field name and its fill, cut as the column's
     // size allows.
@@ -441,8 +444,8 @@ void AppendOtherItem(MessageDump& dump, long number) {
 }
 
 void AppendItem(MessageDump& dump, long number) {
-    if (const TypedRendering* rendering = FindRendering(dump.fieldType)) {
-        AppendTypedItem(dump, *rendering, number);
+    if (dump.rendering != nullptr) {
+        AppendTypedItem(dump, *dump.rendering, number);
     } else if (dump.fieldType == B_REF_TYPE) {
         AppendRefItem(dump, number);
     } else if (dump.fieldType == B_MESSAGE_TYPE) {
