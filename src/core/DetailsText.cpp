@@ -23,7 +23,9 @@ namespace {
 // A text that grew past this many bytes is freed after its trace rather than kept.
 constexpr int32 kLongestKeptText = 64 * 1024;
 
-thread_local ThreadDetails tDetails;
+// A few words, in the static TLS block: found without a call, as the platform's own per-thread
+// words are.
+__attribute__((tls_model("initial-exec"))) thread_local ThreadDetails tDetails;
 
 struct Releaser {
     ~Releaser() {

@@ -35,6 +35,9 @@ constexpr long kDumpWidth = 16;
 // its trace's text from one object trace to the next, and fields without items have no rows.
 constexpr int64 kTypicalRowLength = 96;
 constexpr int64 kLargestReservation = 1 << 20;
+// The text of a message of so few fields grows a few times at most (an object trace's text
+// has usually grown to it before), so no room is made ahead.
+constexpr int32 kFieldsWithoutReservation = 16;
 
 // A line of a dump, built in this thread's line buffer and appended at once, so that a nested
 // dump never finds the buffer in use. A line too long for the buffer (only possible with names
@@ -458,8 +461,10 @@ void AppendItem(MessageDump& dump, long number) {
 // Makes room for a row per field at once, so that the text grows once rather than at every
 // doubling of its buffer (each of which copies all of it).
 void ReserveRows(BString& out, const BMessage& message) {
-    const int64 wanted = static_cast<int64>(out.Length()) +
-                         static_cast<int64>(message.CountNames(B_ANY_TYPE)) * kTypicalRowLength;
+    const int32 fields = message.CountNames(B_ANY_TYPE);
+    if (fields <= kFieldsWithoutReservation) return;
+    const int64 wanted =
+        static_cast<int64>(out.Length()) + static_cast<int64>(fields) * kTypicalRowLength;
     if (wanted > kLargestReservation) return;
     const int32 length = out.Length();
     if (out.LockBuffer(static_cast<int32>(wanted)) != nullptr) out.UnlockBuffer(length);
