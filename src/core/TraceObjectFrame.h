@@ -23,12 +23,13 @@ template <typename WriteDump>
 __attribute__((noinline)) void SendObjectTrace(WispCategory category, WispEvent event,
                                                unsigned long line, const char* file,
                                                const char* method, const char* description,
-                                               const char* heading, WriteDump writeDump) {
+                                               const char* heading, int32 headingLength,
+                                               WriteDump writeDump) {
     FingerPrint record;
     FillRecord(&record, category, event, line);
     DetailsText details;
     BString& text = details.Text();
-    text.Append(heading);
+    text.Append(heading, headingLength);
     writeDump(text);
     GatherDataAndSend(&record, file, method, description, text);
 }
@@ -37,18 +38,22 @@ __attribute__((noinline)) void SendObjectTrace(WispCategory category, WispEvent 
 template <typename WriteDump>
 inline void TraceObjectFrame(WispCategory category, WispEvent event, unsigned long line,
                              const char* file, const char* method, const char* description,
-                             const char* heading, WriteDump writeDump) {
+                             const char* heading, int32 headingLength, WriteDump writeDump) {
     if (__builtin_expect(!IsWanted(category, event), 1)) return;
-    SendObjectTrace(category, event, line, file, method, description, heading, writeDump);
+    SendObjectTrace(category, event, line, file, method, description, heading, headingLength,
+                    writeDump);
 }
 
 }  // namespace wisp
+
+// A heading literal and its length.
+#define WISP_HEADING(heading) heading, static_cast<int32>(sizeof(heading) - 1)
 
 // The overload for ParameterType with its heading, calling Inspector(details, object, args...).
 #define WISP_DEFINE_TRACE_OBJECT(ParameterType, heading, Inspector, ...)              \
     WISP_DECLARE_TRACE_OBJECT(ParameterType) {                                        \
         wisp::TraceObjectFrame(                                                       \
-            category, event, line, file, method, description, heading,                \
+            category, event, line, file, method, description, WISP_HEADING(heading),  \
             [object](BString& details) { Inspector(details, object, __VA_ARGS__); }); \
     }
 
@@ -61,11 +66,11 @@ inline void TraceObjectFrame(WispCategory category, WispEvent event, unsigned lo
     WISP_DEFINE_TRACE_OBJECT(Type, "Inspecting a " #Type ":\n", Inspector, 0, "\n")
 
 // A type without an inspector: the detail text is the heading alone.
-#define WISP_TRACE_OBJECT_HEADING_ONLY(ParameterType, heading)                            \
-    WISP_DECLARE_TRACE_OBJECT(ParameterType) {                                            \
-        (void)object;                                                                     \
-        wisp::TraceObjectFrame(category, event, line, file, method, description, heading, \
-                               [](BString&) {});                                          \
+#define WISP_TRACE_OBJECT_HEADING_ONLY(ParameterType, heading)                   \
+    WISP_DECLARE_TRACE_OBJECT(ParameterType) {                                   \
+        (void)object;                                                            \
+        wisp::TraceObjectFrame(category, event, line, file, method, description, \
+                               WISP_HEADING(heading), [](BString&) {});          \
     }
 
 #endif  // WISP_CORE_TRACE_OBJECT_FRAME_H
