@@ -10,6 +10,7 @@
 #include <wisp/Codes.h>
 #include <wisp/InspectUtility.h>
 
+#include <optional>
 #include <type_traits>
 
 #include "core/TraceObjectFrame.h"
@@ -286,8 +287,9 @@ struct MessageDump {
     const TypedRendering* rendering = nullptr;  // of the field's type; null for the others
     long itemCount = 0;
     ssize_t lastSize = 0;  // the byte count of this call's last data lookup
-    BMessage nested;
-    entry_ref ref;
+    // Made at the first item that needs them: most messages hold neither kind.
+    std::optional<BMessage> nested;
+    std::optional<entry_ref> ref;
 };
 
 void BeginField(MessageDump& dump, const char* name, type_code type, long count) {
@@ -385,7 +387,9 @@ void AppendTypedItem(MessageDump& dump, const TypedRendering& rendering, long nu
 }
 
 void AppendRefItem(MessageDump& dump, long number) {
-    const status_t status = dump.message.FindRef(dump.fieldName, number - 1, &dump.ref);
+    if (!dump.ref) dump.ref.emplace();
+    entry_ref& ref = *dump.ref;
+    const status_t status = dump.message.FindRef(dump.fieldName, number - 1, &ref);
     if (status != B_OK) {
         AppendLookupFailure(dump, number, status);
         return;
@@ -394,18 +398,19 @@ void AppendRefItem(MessageDump& dump, long number) {
     wisp::LineWriter& line = dump.line;
     Position(line, number, dump.itemCount)
         .Text(", device=")
-        .Signed(static_cast<long>(dump.ref.device))
+        .Signed(static_cast<long>(ref.device))
         .Text(", directory=")
-        .Signed(static_cast<long long>(dump.ref.directory))
+        .Signed(static_cast<long long>(ref.directory))
         .Text(", name='")
-        .Text(dump.ref.name ? dump.ref.name : "")
+        .Text(ref.name ? ref.name : "")
         .Text("'")
         .EndLine()
         .AppendTo(dump.out);
 }
 
 void AppendMessageItem(MessageDump& dump, long number) {
-    const status_t status = dump.message.FindMessage(dump.fieldName, number - 1, &dump.nested);
+    if (!dump.nested) dump.nested.emplace();
+    const status_t status = dump.message.FindMessage(dump.fieldName, number - 1, &*dump.nested);
     if (status != B_OK) {
         AppendLookupFailure(dump, number, status);
         return;
@@ -420,7 +425,7 @@ void AppendMessageItem(MessageDump& dump, long number) {
         return;
     }
     // The nested header stands in this message's item column.
-    Inspect_BMessage(dump.out, &dump.nested, dump.level + 1, dump.fieldName, number,
+    Inspect_BMessage(dump.out, &*dump.nested, dump.level + 1, dump.fieldName, number,
                      dump.itemCount);
 }
 
