@@ -118,9 +118,9 @@ public:
     }
 
 private:
-    // Far below what the viewer's ring holds, even with 1000-character descriptions, so that
-    // a paced writer never finds it full.
-    static constexpr int64 kMaxInFlight = 4096;
+    // Far below what one writer's lane of the viewer's ring holds (2 MiB), even with
+    // 1000-character descriptions, so that a paced writer never finds it full.
+    static constexpr int64 kMaxInFlight = 1024;
     static constexpr int64 kPaceEvery = 64;
     static constexpr bigtime_t kGiveUpAfter = 200000;
 

@@ -1,8 +1,9 @@
 // How fast the viewer drains its port, beside its floors, in the same run:
 //   BM_Floor_RawPacketReceive  one thread receiving small packets from a SOCK_SEQPACKET socket
 //                              that two sender threads keep full (the kind of socket a port is)
-//   BM_Floor_PortRead          the same packets through the platform's read_port_etc, as the
-//                              viewer's reading thread calls it, with nothing done with them
+//   BM_Floor_PortRead          the same packets through the platform's port read, as the
+//                              viewer's reading thread calls it (wisp_read_port_messages, all
+//                              that waits in one call), with nothing done with them
 //   BM_Ring_Writers/threads:N  N threads writing those packets into one ring (never waiting)
 //                              while the viewer's port read drains it: "delivered" is the rate
 //                              the reader got, beside the rate of one writer in the same run
@@ -74,6 +75,8 @@ __attribute__((section(".preinit_array"),
                used)) void (*const kPreinit)(int, char**, char**) = &StartInOwnNamespace;
 
 constexpr int kSenderThreads = 2;
+// The buffer of the viewer's reading thread (tools/wisp-view/sources/ReceiveThread.cpp).
+constexpr size_t kViewerReadBuffer = 16 << 20;
 constexpr auto kWindow = std::chrono::milliseconds(250);
 constexpr auto kWarmUp = std::chrono::milliseconds(300);
 
@@ -220,25 +223,28 @@ void BM_Floor_PortRead(benchmark::State& state) {
         return write_port(port, wisp::kTraceMessageCode, bytes.data(), bytes.size()) == B_OK;
     });
     std::this_thread::sleep_for(kWarmUp);
-    std::vector<char> buffer(1 << 16);
+    std::vector<char> buffer(kViewerReadBuffer);
+    int64_t messages = 0;
     for (auto _ : state) {
-        int32 code;
-        if (read_port_etc(port, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT, 1000000) <
-            0) {
+        int32 count = 0;
+        if (wisp_read_port_messages(port, buffer.data(), buffer.size(), &count, B_RELATIVE_TIMEOUT,
+                                    1000000) < 0) {
             state.SkipWithError("the port failed");
             break;
         }
+        messages += count;
     }
     delete_port(port);  // the blocked writers fail and end
     senders.Stop();
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(messages);
 }
 BENCHMARK(BM_Floor_PortRead)->MinTime(2.0);
 
 // Writers on several cores at once into one ring, the reader draining it as the viewer's
-// receiving thread does. Every writer shares the ring's reservation word, so this shows how far
-// the total rate grows with the writers; what the reader got is the figure (a write that finds
-// no room drops at once and would flatter the writers' own rate).
+// receiving thread does (the same call, the same buffer). Each writing thread keeps to a lane
+// of the ring, so this shows how far the total rate grows with the writers; what the reader got
+// is the figure (a write that finds no room drops at once and would flatter the writers' own
+// rate).
 struct RingRun {
     port_id port = -1;
     std::thread reader;
@@ -256,12 +262,12 @@ void BM_Ring_Writers(benchmark::State& state) {
         gRingRun.received = 0;
         gRingRun.dropped = 0;
         gRingRun.reader = std::thread([] {
-            std::vector<char> buffer(1 << 16);
+            std::vector<char> buffer(kViewerReadBuffer);
             while (!gRingRun.stop.load(std::memory_order_relaxed)) {
-                int32 code;
-                if (read_port_etc(gRingRun.port, &code, buffer.data(), buffer.size(),
-                                  B_RELATIVE_TIMEOUT, 100000) >= 0) {
-                    gRingRun.received.fetch_add(1, std::memory_order_relaxed);
+                int32 count = 0;
+                if (wisp_read_port_messages(gRingRun.port, buffer.data(), buffer.size(), &count,
+                                            B_RELATIVE_TIMEOUT, 100000) >= 0) {
+                    gRingRun.received.fetch_add(count, std::memory_order_relaxed);
                 }
             }
         });

@@ -1,7 +1,8 @@
 # The table of targets of scripts/bench: reads bench/support/targets.tsv (tab-separated rows,
 # see its head) and, for each run, the JSON files the benchmark programs wrote into
 # LOGS/runN/PROGRAM.json; prints each figure beside its floor or peer with the ratio, the target
-# and whether the median of the runs meets it. Variables: logs, runs.
+# and whether the median of the runs meets it. Variables: logs, runs, wide_cores (the cores of
+# the scaling figures, for "{wide}" in a label).
 
 # The text of a JSON member on its own line, as the benchmark programs write them:
 #   "name": "BM_X/10_median",   "real_time": 1.5e+03,   "error_occurred": true,
@@ -115,6 +116,7 @@ BEGIN {
 
 {
     label = $1; figure = $2; beside = $3; scale = $4 + 0; measure = $5; target = $6
+    gsub(/\{wide\}/, wide_cores, label)
     op = substr(target, 1, 2)
     bound = substr(target, 3)
     absolute = bound ~ /(ns|M\/s)$/

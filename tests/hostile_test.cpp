@@ -269,13 +269,14 @@ void SendNumbered(int32 sequence, const char* description, const BString& detail
 }
 
 // A message larger than a port takes in one piece is lost whole, and counted; one of several
-// MiB that it takes arrives whole and the viewer shows it. (A port takes what the sender's
+// MiB that it takes arrives whole and the viewer shows it. (A port takes what a lane of its
+// ring holds, here 8 MiB or more of a 64 MiB ring, or through its socket what the sender's
 // socket buffer holds: several MiB for root, whose buffers the platform raises past the
 // system's limit; a few hundred KiB for other users.)
 TEST(LargeMessageTest, TooLargeIsLostWholeAndCountedLargeArrivesWhole) {
     signal(SIGPIPE, SIG_DFL);
     std::string path = std::string(testing::TempDir()) + "wisp-large-" + std::to_string(getpid());
-    ViewerProgram viewer(WISP_VIEWER_PATH, {"--json", "-o", path});
+    ViewerProgram viewer(WISP_VIEWER_PATH, {"--buffer", "64M", "--json", "-o", path});
     ASSERT_TRUE(viewer.Listening());
     const int32 kTooLarge = 16 << 20;
     const int32 kLarge = geteuid() == 0 ? 3 << 20 : 128 << 10;

@@ -28,8 +28,12 @@ namespace {
 
 using wisp_test::RunInChild;
 
-constexpr uint64_t kReservedOffset = 64;   // the ring header's reservation word
-constexpr uint64_t kReleasedOffset = 128;  // and the reader's position
+// The ring header's words: its lane count, and each lane's reservation word and reader's
+// position (lane i's at these offsets + 128 i).
+constexpr size_t kLaneCountOffset = 28;
+constexpr size_t kReservedOffset = 2368;
+constexpr size_t kReleasedOffset = 2432;
+constexpr size_t kLaneStride = 128;
 constexpr size_t kHeaderSize = 4096;
 
 std::string RingObjectName(port_id port) {
@@ -52,8 +56,9 @@ struct ForeignMapping {
         if (base != nullptr) munmap(base, size);
     }
     uint64_t* Word(size_t offset) const { return reinterpret_cast<uint64_t*>(base + offset); }
-    // Where the control word and the cell at the reader's position are: one word of 8 bytes
-    // and one cell of 64 per cell, after the header.
+    uint32_t Lanes() const { return *reinterpret_cast<uint32_t*>(base + kLaneCountOffset); }
+    // Where the control word and the cell at the first lane's reader position are: one word
+    // of 8 bytes and one cell of 64 per cell, after the header, the first lane's first.
     uint64_t Position() const { return *Word(kReleasedOffset); }
     size_t CellCount() const { return (size - kHeaderSize) / 72; }
     size_t ControlWordOffset() const { return kHeaderSize + 8 * Position(); }
@@ -109,12 +114,21 @@ const Corruption kCorruptions[] = {
          // saying 1000 bytes; the reservation word still says nothing more was reserved.
          *ring.Word(ring.ControlWordOffset()) = (uint64_t{2} << 22) | 5;
          uint32_t size = 1000;
-         memcpy(ring.base + ring.CellOffset() + 4, &size, 4);
+         memcpy(ring.base + ring.CellOffset() + 12, &size, 4);
      },
      true},
     {"a published word longer than the ring",
      [](const ForeignMapping& ring) {
          *ring.Word(ring.ControlWordOffset()) = (uint64_t{2} << 22) | 0x3fffff;
+     },
+     true},
+    {"every lane's reservation word and reader's position forged",
+     [](const ForeignMapping& ring) {
+         std::mt19937_64 random(7);
+         for (uint32_t lane = 0; lane < ring.Lanes() && lane < 8; lane++) {
+             *ring.Word(kReservedOffset + kLaneStride * lane) = random();
+             *ring.Word(kReleasedOffset + kLaneStride * lane) = random();
+         }
      },
      true},
     {"random bytes over the whole header",
@@ -149,8 +163,19 @@ TEST(RingGarbageTest, ReaderResynchronisesAndNeverSpins) {
                wall);
         // A reader that spins uses the whole second; one that sleeps, next to nothing.
         EXPECT_LT(cpu, wall / 4);
-        int delivered = 0;
-        for (int i = 1; i <= 20; i++) delivered += WriteSmall(port, i) == B_OK;
+        // From 20 threads alive at once, which take lanes of their own while there are, then
+        // share them: every lane is written again.
+        std::atomic<int> delivered{0};
+        std::atomic<int> written{0};
+        std::vector<std::thread> writers;
+        for (int i = 1; i <= 20; i++) {
+            writers.emplace_back([&delivered, &written, port, i] {
+                delivered += WriteSmall(port, i) == B_OK;
+                written++;
+                while (written.load() < 20) std::this_thread::yield();
+            });
+        }
+        for (std::thread& writer : writers) writer.join();
         int read = ReadAll(port, 100000);
         if (corruption.ringStaysUsable) {
             EXPECT_EQ(delivered, 20);
@@ -165,13 +190,26 @@ TEST(RingGarbageTest, ReaderResynchronisesAndNeverSpins) {
     }
 }
 
-// Another process changes the ring's cell count while threads of this team write into it: the
-// writers keep the geometry they checked when they mapped the ring, take the change for the
-// ring's end and fail their writes; none reaches outside the ring.
+// Another process changes the ring's cell count or lane count while threads of this team write
+// into it: the writers keep the geometry they checked when they mapped the ring, take the
+// change for the ring's end and fail their writes; none reaches outside the ring.
 TEST(RingGarbageTest, CellCountChangedUnderWritingThreadsClosesTheRing) {
     constexpr size_t kCellCountOffset = 12;
-    for (uint32_t forged : {0u, 1u, 3u, 1u << 30, 0xffffffffu}) {
-        SCOPED_TRACE(forged);
+    struct Forgery {
+        size_t offset;
+        uint32_t value;
+    };
+    const Forgery forgeries[] = {
+        {kCellCountOffset, 0u},          {kCellCountOffset, 1u},
+        {kCellCountOffset, 3u},          {kCellCountOffset, 1u << 30},
+        {kCellCountOffset, 0xffffffffu}, {kLaneCountOffset, 0u},
+        {kLaneCountOffset, 3u},          {kLaneCountOffset, 16u},
+        {kLaneCountOffset, 0xffffffffu},
+    };
+    for (const Forgery& forgery : forgeries) {
+        const uint32_t forged = forgery.value;
+        SCOPED_TRACE((forgery.offset == kCellCountOffset ? "cell count " : "lane count ") +
+                     std::to_string(forged));
         port_id port = create_port(100, "cell count");
         ASSERT_GT(port, 0);
         std::atomic<bool> changed{false};
@@ -200,7 +238,7 @@ TEST(RingGarbageTest, CellCountChangedUnderWritingThreadsClosesTheRing) {
         {
             ForeignMapping ring(port);
             ASSERT_NE(ring.base, nullptr);
-            memcpy(ring.base + kCellCountOffset, &forged, sizeof(forged));
+            memcpy(ring.base + forgery.offset, &forged, sizeof(forged));
         }
         changed = true;
         for (std::thread& writer : writers) writer.join();

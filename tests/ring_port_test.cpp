@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <new>
@@ -240,16 +241,22 @@ TEST_F(RingPortTest, FullRingDropsAndCountsWithoutWaiting) {
         if (status != B_OK) break;
     }
     EXPECT_TRUE(status == B_TIMED_OUT || status == B_WOULD_BLOCK) << status;
-    // The ring holds at least 16 MiB: one more message would have passed that.
-    EXPECT_GE(static_cast<int64>(written + 1) * static_cast<int64>(payload.size()),
-              int64{16} << 20);
+    // One thread fills its lane, an equal share of the 16 MiB ring: 938 cells of 64 bytes
+    // per message and its stamp, code and size.
+    wisp_port_stats stats = Stats(fPort);
+    ASSERT_GE(stats.lanes, 1);
+    const size_t laneBytes = (size_t{16} << 20) / static_cast<size_t>(stats.lanes);
+    EXPECT_EQ(stats.largest_message, laneBytes - 16);
+    EXPECT_EQ(static_cast<size_t>(written), laneBytes / (938 * 64));
     for (int i = 0; i < 9; i++) {
         EXPECT_NE(write_port_etc(fPort, 1, payload.data(), payload.size(), B_TIMEOUT, 0), B_OK);
     }
     EXPECT_EQ(Stats(fPort).dropped, 10);
-    // A message larger than the whole ring is refused as too large, not counted as dropped.
+    // A message larger than a lane is refused as too large, not counted as dropped.
     std::string huge(size_t{300} << 20, 'h');
     EXPECT_EQ(write_port_etc(fPort, 1, huge.data(), huge.size(), B_TIMEOUT, 1), B_BAD_VALUE);
+    EXPECT_EQ(write_port_etc(fPort, 1, huge.data(), stats.largest_message + 1, B_TIMEOUT, 1),
+              B_BAD_VALUE);
 
     std::vector<char> buffer(payload.size());
     int32 code;
@@ -434,7 +441,7 @@ TEST(PortPiecesTest, PiecesAcrossTheRingsEndArriveWhole) {
             static_cast<ssize_t>(size));
         EXPECT_EQ(code, n);
         ASSERT_EQ(memcmp(buffer.data(), bytes.data() + from, size), 0);
-        total += (8 + size + 63) / 64 * 64;
+        total += (16 + size + 63) / 64 * 64;
     }
     EXPECT_EQ(Stats(port).dropped, 0);
     EXPECT_EQ(delete_port(port), B_OK);
@@ -446,31 +453,39 @@ TEST(SizedPortTest, RingHoldsAboutTheBytesAskedFor) {
     struct Case {
         size_t asked;
         size_t ringBytes;  // what the ring then holds
+        int32 mostLanes;   // its lanes on a machine of enough cores: none under 1 MiB
     };
     const Case cases[] = {
-        {1, size_t{64} << 10},                     // the smallest ring
-        {size_t{1} << 20, size_t{1} << 20},        // a power of two as it is
-        {(size_t{3} << 20) + 1, size_t{4} << 20},  // rounded up
-        {size_t{1} << 40, size_t{256} << 20},      // the largest ring
-        {0, size_t{16} << 20},                     // the size create_port chooses
+        {1, size_t{64} << 10, 1},                     // the smallest ring
+        {size_t{1} << 20, size_t{1} << 20, 1},        // a power of two as it is
+        {(size_t{3} << 20) + 1, size_t{4} << 20, 4},  // rounded up
+        {size_t{1} << 40, size_t{256} << 20, 8},      // the largest ring
+        {0, size_t{16} << 20, 8},                     // the size create_port chooses
     };
+    // A lane per core, rounded up to a power of two.
+    int32 coreLanes = 1;
+    while (coreLanes < 8 && coreLanes < sysconf(_SC_NPROCESSORS_ONLN)) coreLanes *= 2;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.asked);
         port_id port = wisp_create_port_sized(10, "sized", test.asked);
         ASSERT_GT(port, 0);
-        ASSERT_TRUE(Stats(port).has_ring);
+        wisp_port_stats stats = Stats(port);
+        ASSERT_TRUE(stats.has_ring);
+        EXPECT_EQ(stats.lanes, std::min(coreLanes, test.mostLanes));
+        const size_t laneBytes = test.ringBytes / static_cast<size_t>(stats.lanes);
+        EXPECT_EQ(stats.largest_message, laneBytes - 16);
         struct stat status;
         ASSERT_EQ(stat(RingObjectPath(port).c_str(), &status), 0);
         // The header page, then a control word and a cell of 64 bytes per 64 bytes of ring.
         EXPECT_EQ(static_cast<size_t>(status.st_size), 4096 + test.ringBytes / 64 * (8 + 64));
-        if (test.ringBytes <= (size_t{4} << 20)) {
-            // 1016 bytes and the message's own 8 make 16 cells.
-            const std::string payload(1016, 's');
+        if (laneBytes <= (size_t{4} << 20)) {
+            // 1008 bytes and the message's own 16 make 16 cells. One thread fills its lane.
+            const std::string payload(1008, 's');
             size_t written = 0;
             while (write_port_etc(port, 1, payload.data(), payload.size(), B_TIMEOUT, 0) == B_OK) {
                 written++;
             }
-            EXPECT_EQ(written, test.ringBytes / 1024);
+            EXPECT_EQ(written, laneBytes / 1024);
             EXPECT_EQ(Stats(port).dropped, 1);
         }
         EXPECT_EQ(delete_port(port), B_OK);

@@ -120,7 +120,8 @@ TEST(ViewerMemoryTest, BlockedOutputHoldsTheReceiveQueueInBytes) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    ViewerProgram viewer(kViewer, {"--no-color", "-o", fifo});
+    // A ring whose lanes (32 MiB or more) hold such messages.
+    ViewerProgram viewer(kViewer, {"--buffer", "256M", "--no-color", "-o", fifo});
     ASSERT_TRUE(viewer.Listening());
     std::string detail(14 << 20, 'x');  // 14 MiB messages
     std::string bytes = ForgedTrace(3, 1, 9, 9, 1, kBaseTime, "Large()", detail.c_str());

@@ -2,10 +2,39 @@
 #include "support/BenchViewer.h"
 
 #include <WispPorts.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <vector>
 
 namespace wisp_bench {
+
+namespace {
+
+// With two CPUs or more to run on, the tracing thread keeps to the first and the viewer's
+// reader to the last. Left to the scheduler, the two sometimes share a CPU, and then a trace's
+// cells never travel between cores: the same benchmark then reads anywhere from 190 to 550 ns.
+// A viewer is another program, on another core.
+void PinTracerAndReader(std::thread* reader) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+    int first = -1;
+    int last = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; cpu++) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        if (first < 0) first = cpu;
+        last = cpu;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+    CPU_ZERO(&one);
+    CPU_SET(last, &one);
+    pthread_setaffinity_np(reader->native_handle(), sizeof(one), &one);
+}
+
+}  // namespace
 
 wisp::ControlBlock* ControlArea() {
     static wisp::ControlBlock* block = [] {
@@ -33,6 +62,7 @@ BenchViewer::BenchViewer(Transport transport) : fBlock(ControlArea()) {
             }
         }
     });
+    PinTracerAndReader(&fDrain);
 }
 
 BenchViewer::~BenchViewer() {

@@ -21,6 +21,10 @@ typedef struct wisp_port_stats {
     int64 waits;
     // True when the port has a ring; false for a socket alone.
     bool has_ring;
+    // The ring's lanes: a writing thread keeps to one of them, and a message must fit in one.
+    int32 lanes;
+    // The largest message the ring takes (a lane's bytes less 16); 0 without a ring.
+    size_t largest_message;
 } wisp_port_stats;
 
 // The counters of a port of this team.
@@ -62,9 +66,28 @@ typedef struct wisp_team_drops {
 // large, the port closed, or taken for dead by the reader while they wrote), as counted by the
 // writers themselves, one entry per team (in no particular order). Sets *count to the number
 // of teams and fills at most `capacity` entries. Drops of teams beyond the ring's table
-// (over a hundred writing teams) come as one entry of team -1. B_OK with *count 0 for a port
-// without a ring; B_BAD_PORT_ID for a port this team did not create.
+// (128 entries, one per team and lane it writes into) come as one entry of team -1. B_OK with
+// *count 0 for a port without a ring; B_BAD_PORT_ID for a port this team did not create.
 status_t wisp_get_port_team_drops(port_id port, wisp_team_drops* out, int32 capacity, int32* count);
+
+// One message in the buffer of wisp_read_port_messages: its code and its size, then its bytes,
+// then padding to the next multiple of 8 bytes, where the next record begins.
+typedef struct wisp_port_record {
+    int32 code;
+    uint32 size;
+} wisp_port_record;
+
+// read_port_etc of the messages that are there, as many as fit: waits for the first as
+// read_port_etc does (same flags, timeout and errors), then takes those that follow without
+// waiting (no further one once about 256 KiB are filled), each as a wisp_port_record and its
+// bytes. Returns the bytes used and sets *count
+// to the messages. A message that does not fit is left for the next call, unless it is the
+// first: then its bytes are cut at the buffer's end (its record still says its whole size), so
+// a record of size s is cut when fewer than s bytes of the buffer follow it. On a ring port
+// one call costs about what one message of read_port_etc does; a port without a ring gives
+// one message per call. The buffer must hold at least a record (B_BAD_VALUE).
+ssize_t wisp_read_port_messages(port_id port, void* buffer, size_t bufferSize, int32* count,
+                                uint32 flags, bigtime_t timeout);
 
 // Why a port has no ring although one was asked for: a text that says what failed, where and
 // how much it needed (for example a full /dev/shm). B_OK with the text; B_ENTRY_NOT_FOUND when

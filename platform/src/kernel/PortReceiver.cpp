@@ -51,6 +51,11 @@ constexpr bigtime_t kRingNap = 1000;
 constexpr bigtime_t kRingBusyPeriod = 20000;
 // The longest single sleep, so that an absent wake-up can never keep the reader for long.
 constexpr bigtime_t kRingLongestSleep = 1000000;
+// A batch read that finds fewer messages than this has caught up with the writers: the next
+// one naps first (kRingNap at most, within its deadline), so that it takes a batch worth the
+// call rather than follow the writers message by message, taking their cache lines from them
+// at each one.
+constexpr int32 kFewMessages = 64;
 // How often the relay looks again at a full ring.
 constexpr bigtime_t kRelayRoomPoll = 1000;
 
@@ -73,6 +78,7 @@ struct ReceivingPort {
     std::string ringProblem;      // why the port has no ring, when one was asked for
     bigtime_t lastMessageAt = 0;  // when the reader last found the ring empty after a message
     bool busy = false;
+    bool fewTaken = false;  // the last batch read found only a few messages
 
     // One reader at a time: the reader whose turn it is owns the members below.
     std::mutex turnLock;
@@ -344,8 +350,8 @@ status_t WaitForRingMessage(ReceivingPort* port, const Deadline& deadline, uint3
                             int32* code, size_t* size) {
     for (;;) {
         if (port->deleted.load(std::memory_order_acquire)) return B_BAD_PORT_ID;
-        Ring::Next next = port->ring.Look(code, size, &system_time);
-        if (next == Ring::Next::kMessage) {
+        RingNext next = port->ring.Look(code, size, &system_time);
+        if (next == RingNext::kMessage) {
             port->busy = true;
             return B_OK;
         }
@@ -356,7 +362,7 @@ status_t WaitForRingMessage(ReceivingPort* port, const Deadline& deadline, uint3
             port->busy = false;
             port->lastMessageAt = now;
         }
-        bool deep = next == Ring::Next::kEmpty && now - port->lastMessageAt >= kRingBusyPeriod;
+        bool deep = next == RingNext::kEmpty && now - port->lastMessageAt >= kRingBusyPeriod;
         bigtime_t wait = TimeLeft(deadline, deep ? kRingLongestSleep : kRingNap);
         if (!port->ring.Sleep(wait, deep, port->deleted) && (flags & B_CAN_INTERRUPT)) {
             return B_INTERRUPTED;
@@ -527,6 +533,38 @@ status_t delete_port(port_id id) {
     return B_OK;
 }
 
+namespace wisp_kernel {
+namespace {
+// The next message of a port without a ring, into the buffer (cut at its end, as the kernel
+// does with a packet larger than the buffer): the bytes received; *fullSize, the message's.
+// In the reader's turn.
+ssize_t ReadSocketMessage(ReceivingPort* port, const Deadline& deadline, uint32 flags, int32* code,
+                          void* buffer, size_t bufferSize, size_t* fullSize) {
+    int from = -1;
+    ssize_t packetSize = 0;
+    status_t status = WaitForMessage(port, deadline, flags, &from, &packetSize);
+    if (status != B_OK) return status;
+    int32 receivedCode = 0;
+    iovec parts[2] = {{&receivedCode, kPortCodeSize}, {buffer, bufferSize}};
+    msghdr message = {};
+    message.msg_iov = parts;
+    message.msg_iovlen = bufferSize > 0 ? 2 : 1;
+    // A packet larger than the buffer fills it and the rest is discarded by the kernel.
+    ssize_t received;
+    do {
+        received = recvmsg(from, &message, MSG_DONTWAIT);
+    } while (received < 0 && errno == EINTR);
+    port->pending = -1;
+    if (received < 0) return wisp_platform::StatusFromErrno(errno);
+    if (received < static_cast<ssize_t>(kPortCodeSize)) return B_ERROR;
+    port->totalCount.fetch_add(1, std::memory_order_relaxed);
+    if (code) *code = receivedCode;
+    *fullSize = static_cast<size_t>(packetSize) - kPortCodeSize;
+    return received - static_cast<ssize_t>(kPortCodeSize);
+}
+}  // namespace
+}  // namespace wisp_kernel
+
 ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, uint32 flags,
                       bigtime_t timeout) {
     using namespace wisp_kernel;
@@ -548,26 +586,52 @@ ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, 
         if (code) *code = ringCode;
         return static_cast<ssize_t>(size < bufferSize ? size : bufferSize);
     }
-    int from = -1;
-    ssize_t packetSize = 0;
-    status_t status = WaitForMessage(port, deadline, flags, &from, &packetSize);
-    if (status != B_OK) return status;
-    int32 receivedCode = 0;
-    iovec parts[2] = {{&receivedCode, kPortCodeSize}, {buffer, bufferSize}};
-    msghdr message = {};
-    message.msg_iov = parts;
-    message.msg_iovlen = bufferSize > 0 ? 2 : 1;
-    // A packet larger than the buffer fills it and the rest is discarded by the kernel.
-    ssize_t received;
-    do {
-        received = recvmsg(from, &message, MSG_DONTWAIT);
-    } while (received < 0 && errno == EINTR);
-    port->pending = -1;
-    if (received < 0) return wisp_platform::StatusFromErrno(errno);
-    if (received < static_cast<ssize_t>(kPortCodeSize)) return B_ERROR;
-    port->totalCount.fetch_add(1, std::memory_order_relaxed);
-    if (code) *code = receivedCode;
-    return received - static_cast<ssize_t>(kPortCodeSize);
+    size_t fullSize = 0;
+    return ReadSocketMessage(port, deadline, flags, code, buffer, bufferSize, &fullSize);
+}
+
+ssize_t wisp_read_port_messages(port_id id, void* buffer, size_t bufferSize, int32* count,
+                                uint32 flags, bigtime_t timeout) {
+    using namespace wisp_kernel;
+    if (buffer == nullptr || count == nullptr || bufferSize < sizeof(wisp_port_record)) {
+        return B_BAD_VALUE;
+    }
+    *count = 0;
+    std::shared_ptr<ReceivingPort> held;
+    ReceivingPort* port = FindReadPort(id, &held);
+    if (port == nullptr) return B_BAD_PORT_ID;
+    Deadline deadline(flags, timeout);
+    ReaderTurn turn(port, deadline);
+    if (!turn.Taken()) return deadline.TimeoutStatus();
+
+    if (port->ring.Valid()) {
+        int32 ringCode = 0;
+        size_t size = 0;
+        if (port->fewTaken) {
+            port->fewTaken = false;
+            bigtime_t nap = TimeLeft(deadline, kRingNap);
+            if (!port->ring.Sleep(nap, false, port->deleted) && (flags & B_CAN_INTERRUPT)) {
+                return B_INTERRUPTED;
+            }
+        }
+        status_t status = WaitForRingMessage(port, deadline, flags, &ringCode, &size);
+        if (status != B_OK) return status;
+        size_t used = port->ring.TakeMany(buffer, bufferSize, count, &system_time);
+        port->fewTaken = *count < kFewMessages;
+        port->totalCount.fetch_add(*count, std::memory_order_relaxed);
+        return static_cast<ssize_t>(used);
+    }
+    wisp_port_record record = {};
+    char* bytes = static_cast<char*>(buffer) + sizeof(record);
+    size_t fullSize = 0;
+    ssize_t received = ReadSocketMessage(port, deadline, flags, &record.code, bytes,
+                                         bufferSize - sizeof(record), &fullSize);
+    if (received < 0) return received;
+    record.size = static_cast<uint32>(fullSize);
+    memcpy(buffer, &record, sizeof(record));
+    *count = 1;
+    size_t used = (sizeof(record) + static_cast<size_t>(received) + 7) & ~size_t{7};
+    return static_cast<ssize_t>(used < bufferSize ? used : bufferSize);
 }
 
 ssize_t read_port(port_id port, int32* code, void* buffer, size_t bufferSize) {
@@ -631,10 +695,11 @@ status_t wisp_get_port_stats(port_id id, wisp_port_stats* stats) {
     *stats = wisp_port_stats{};
     if (port->ring.Valid()) {
         stats->has_ring = true;
-        // Writers' counter: whatever another process wrote there, never a negative count.
-        stats->dropped = static_cast<int64>(port->ring.Header()->dropped.load() & INT64_MAX);
+        stats->dropped = port->ring.Dropped();
         stats->abandoned = port->ring.Abandoned();
         stats->waits = port->ring.Waits();
+        stats->lanes = static_cast<int32>(port->ring.LaneCount());
+        stats->largest_message = port->ring.LargestMessage();
     }
     return B_OK;
 }

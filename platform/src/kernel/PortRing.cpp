@@ -1,47 +1,87 @@
-// The ring's writers and its reader (the protocol is described in PortRing.h).
+// The ring's lanes put together: its geometry, the writers' choice of lane, the reader's turns
+// over the lanes, and what all lanes share (the protocol is described in PortRing.h).
 #include "kernel/PortRing.h"
 
 #include <errno.h>
 #include <linux/futex.h>
+#include <pthread.h>
 #include <string.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "kernel/ThreadCache.h"
+
 namespace wisp_kernel {
 
 namespace {
 
-constexpr uint64 kPositionMask = (uint64{1} << 42) - 1;
-constexpr uint64 kLengthMask = (uint64{1} << 22) - 1;
-constexpr int kLengthBits = 22;
-constexpr int kLapShift = 24;
-constexpr uint64 kFree = 0;
-constexpr uint64 kReserved = 1;
-constexpr uint64 kPublished = 2;
-// Code and size before a message's bytes.
-constexpr size_t kMessageHeaderSize = 8;
-
-constexpr uint64 ControlWord(uint64 lap, uint64 state, uint64 cells) {
-    return (lap << kLapShift) | (state << kLengthBits) | cells;
-}
-constexpr uint64 LengthOf(uint64 word) { return word & kLengthMask; }
-
-constexpr uint64 Reservation(uint64 start, uint64 cells) { return (start << kLengthBits) | cells; }
-constexpr uint64 StartOf(uint64 reservation) { return reservation >> kLengthBits; }
-
-// Cells from a to b going forward, modulo the position range.
-constexpr uint64 Distance(uint64 a, uint64 b) { return (b - a) & kPositionMask; }
-
-// Cells for a message of `size` bytes; only called with sizes bounded by the ring's bytes.
-size_t CellsFor(size_t size) {
-    return (kMessageHeaderSize + size + kRingCellSize - 1) / kRingCellSize;
-}
+// Code and size before a message's bytes in the records of a batch read.
+constexpr size_t kRecordHeaderSize = 8;
+// How often the reader looks at the lanes whose next message it does not know yet (Look).
+constexpr uint32 kLookEvery = 16;
+// How much later than another lane's first message the lane read last may go on (in stamps:
+// about 10 µs of the time-stamp counter, 32 µs of the monotonic clock).
+constexpr uint64 kRunSlack = uint64{1} << 15;
+// TakeMany takes no further message once it has filled this much of the buffer: records that
+// stay in the processor's cache until the caller has used them, rather than megabytes that
+// go out to memory and come back.
+constexpr size_t kManyBytes = size_t{256} << 10;
 
 long Futex(std::atomic<uint32>* word, int operation, uint32 value, const timespec* timeout) {
     // Not FUTEX_PRIVATE_FLAG: the word is shared with other processes.
     return syscall(SYS_futex, reinterpret_cast<uint32*>(word), operation, value, timeout, nullptr,
                    0);
+}
+
+// Each thread's lane (plus 1; 0: none yet), chosen at its first ring write and kept for every
+// ring (masked by the ring's lane count): a lane that no living thread of the team holds, else
+// one in turn. The lanes are counted from a place of the team's (its id), so that the single
+// threads of different processes spread over the lanes too. Initial-exec TLS, atomics and
+// tgkill: safe in a signal handler. A handler that interrupts the choice may choose a lane of
+// its own, written over by the thread's: the thread's own messages still all go to one lane.
+__attribute__((tls_model("initial-exec"))) thread_local uint32 tLane = 0;
+std::atomic<thread_id> gLaneHolders[kRingMaxLanes];
+std::atomic<uint32> gSharedLanes{0};
+
+bool ThreadLives(thread_id thread) {
+    int saved = errno;
+    bool lives = syscall(SYS_tgkill, CurrentTeam(), thread, 0) == 0 || errno != ESRCH;
+    errno = saved;
+    return lives;
+}
+
+uint32 ChooseLane() {
+    thread_id self = CurrentThread();
+    for (uint32 i = 0; i < kRingMaxLanes; i++) {
+        thread_id holder = gLaneHolders[i].load(std::memory_order_relaxed);
+        if (holder == self) return i;  // a thread id used again after its thread ended
+        if ((holder == 0 || !ThreadLives(holder)) &&
+            gLaneHolders[i].compare_exchange_strong(holder, self, std::memory_order_relaxed)) {
+            return i;
+        }
+    }
+    return gSharedLanes.fetch_add(1, std::memory_order_relaxed) % kRingMaxLanes;
+}
+
+uint32 ThreadLane() {
+    uint32 lane = tLane;
+    if (lane == 0) {
+        lane = (ChooseLane() + static_cast<uint32>(CurrentTeam())) % kRingMaxLanes + 1;
+        tLane = lane;
+    }
+    return lane - 1;
+}
+
+// The child's one thread chooses again, as the thread of a new team; its parent's holders are
+// not in the child.
+[[maybe_unused]] const int kForkHandler = pthread_atfork(nullptr, nullptr, [] {
+    for (std::atomic<thread_id>& holder : gLaneHolders) holder.store(0, std::memory_order_relaxed);
+    tLane = 0;
+});
+
+constexpr uint32 PowerOfTwoAtMost(uint32 value) {
+    return value == 0 ? 0 : 1u << (31 - __builtin_clz(value));
 }
 
 }  // namespace
@@ -59,6 +99,16 @@ uint32 RingCellCount(int32 capacity, size_t ringBytes) {
     return static_cast<uint32>(bytes / kRingCellSize);
 }
 
+uint32 RingLaneCount(uint32 cellCount, long cores) {
+    // A lane per core (rounded up to a power of two), as many as the ring's bytes allow.
+    uint32 lanes = 1;
+    while (lanes < kRingMaxLanes && lanes < cores) lanes *= 2;
+    uint32 fit = PowerOfTwoAtMost(
+        static_cast<uint32>(size_t{cellCount} * kRingCellSize / kRingSmallestLaneBytes));
+    if (fit == 0) fit = 1;
+    return lanes < fit ? lanes : fit;
+}
+
 size_t RingObjectSize(uint32 cellCount) {
     return kRingHeaderSize + size_t{cellCount} * (sizeof(uint64) + kRingCellSize);
 }
@@ -68,160 +118,71 @@ bool Ring::Open(void* mapping, size_t size, port_id port) {
     if (size < kRingHeaderSize) return false;
     // One read of each word: what is checked is what is kept.
     uint32 count = *static_cast<const volatile uint32*>(&header->cellCount);
+    uint32 lanes = *static_cast<const volatile uint32*>(&header->laneCount);
     if (header->magic != kRingMagic || header->version != kRingVersion ||
         header->cellSize != kRingCellSize || header->port != port || count == 0 ||
-        (count & (count - 1)) != 0 || count > kRingMaximumBytes / kRingCellSize ||
+        (count & (count - 1)) != 0 || count > kRingMaximumBytes / kRingCellSize || lanes == 0 ||
+        (lanes & (lanes - 1)) != 0 || lanes > kRingMaxLanes || lanes > count ||
         RingObjectSize(count) != size) {
         return false;
     }
     char* base = static_cast<char*>(mapping);
     fHeader = static_cast<RingHeader*>(mapping);
     fCellCount = count;
-    fIndexMask = count - 1;
-    fCellShift = static_cast<uint32>(__builtin_ctz(count));
-    fRingBytes = size_t{count} * kRingCellSize;
-    fWords = reinterpret_cast<std::atomic<uint64>*>(base + kRingHeaderSize);
-    fCells = base + kRingHeaderSize + size_t{count} * sizeof(uint64);
-    fPosition = fHeader->released.load(std::memory_order_acquire) & kPositionMask;
+    fLaneCount = lanes;
+    uint32 laneCells = count / lanes;
+    auto* words = reinterpret_cast<std::atomic<uint64>*>(base + kRingHeaderSize);
+    char* cells = base + kRingHeaderSize + size_t{count} * sizeof(uint64);
+    for (uint32 i = 0; i < lanes; i++) {
+        fLanes[i].Init(&fHeader->lanes[i], words + size_t{i} * laneCells,
+                       cells + size_t{i} * laneCells * kRingCellSize, laneCells, port, i);
+        fLanes[i].StartReading();
+    }
+    fTally.shownAbandoned = &fHeader->abandoned;
     return true;
 }
 
 bool Ring::Intact() const {
     return fHeader->closed.load(std::memory_order_relaxed) == 0 &&
-           fHeader->cellCount == fCellCount && fHeader->magic == kRingMagic;
+           fHeader->cellCount == fCellCount && fHeader->laneCount == fLaneCount &&
+           fHeader->magic == kRingMagic;
 }
 
-bool Ring::Between(uint64 from, uint64 p, uint64 to) const {
-    uint64 span = Distance(from, to);
-    return span <= fCellCount && Distance(from, p) < span;
-}
+uint32 Ring::WritersLaneIndex() const { return ThreadLane() & (fLaneCount - 1); }
 
-status_t Ring::Reserve(size_t cells, uint64* start, std::atomic<uint64>* releasedSeen) const {
-    if (cells > fCellCount) return B_BAD_VALUE;
-    uint64 last = fHeader->reserved.load(std::memory_order_acquire);
-    for (;;) {
-        uint64 lastStart = StartOf(last) & kPositionMask;
-        uint64 lastCells = LengthOf(last);
-        // The previous reservation gets its length into its first cell, unless its writer has
-        // published already: should that writer die, the reader can step over its cells. The
-        // expected word names the lap, so a stale reservation word changes nothing.
-        if (lastCells != 0 && lastCells <= fCellCount) {
-            std::atomic<uint64>& word = Word(lastStart);
-            uint64 unwritten = ControlWord(LapOf(lastStart), kFree, 0);
-            if (word.load(std::memory_order_acquire) == unwritten) {
-                word.compare_exchange_strong(unwritten,
-                                             ControlWord(LapOf(lastStart), kReserved, lastCells),
-                                             std::memory_order_acq_rel);
-            }
-        }
-        uint64 next = (lastStart + lastCells) & kPositionMask;
-        if (!HasRoom(next, cells, releasedSeen)) return B_WOULD_BLOCK;
-        if (fHeader->reserved.compare_exchange_weak(last, Reservation(next, cells),
-                                                    std::memory_order_acq_rel,
-                                                    std::memory_order_acquire)) {
-            *start = next;
-            return B_OK;
-        }
-    }
-}
-
-bool Ring::HasRoom(uint64 next, size_t cells, std::atomic<uint64>* releasedSeen) const {
-    uint64 count = fCellCount;
-    if (releasedSeen != nullptr) {
-        uint64 seen = releasedSeen->load(std::memory_order_relaxed);
-        // The remembered position must not lie ahead of `next` (a value from another ring's
-        // life, or wrapped): then it tells nothing.
-        if (Distance(seen, next) <= count && Distance(seen, next) + cells <= count) return true;
-    }
-    uint64 released = fHeader->released.load(std::memory_order_acquire) & kPositionMask;
-    if (releasedSeen != nullptr) releasedSeen->store(released, std::memory_order_relaxed);
-    // A distance beyond the ring (garbage in either word) is no room.
-    uint64 used = Distance(released, next);
-    return used <= count && used + cells <= count;
-}
-
-void Ring::CopyIn(uint64 start, const void* bytes, size_t size, size_t offset) const {
-    size_t at = ((start & fIndexMask) * kRingCellSize + offset) & (fRingBytes - 1);
-    size_t first = size < fRingBytes - at ? size : fRingBytes - at;
-    memcpy(fCells + at, bytes, first);
-    if (first < size) memcpy(fCells, static_cast<const char*>(bytes) + first, size - first);
-}
-
-void Ring::CopyOut(uint64 start, void* bytes, size_t size, size_t offset) const {
-    size_t at = ((start & fIndexMask) * kRingCellSize + offset) & (fRingBytes - 1);
-    size_t first = size < fRingBytes - at ? size : fRingBytes - at;
-    memcpy(bytes, fCells + at, first);
-    if (first < size) memcpy(static_cast<char*>(bytes) + first, fCells, size - first);
-}
+const RingLane& Ring::WritersLane() const { return fLanes[WritersLaneIndex()]; }
 
 status_t Ring::Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
-                     std::atomic<uint64>* releasedSeen) const {
+                     RingLaneMemo* memos) const {
     if (!Intact()) return B_BAD_PORT_ID;
-    if (size > fRingBytes - kMessageHeaderSize) return B_BAD_VALUE;
-    size_t cells = CellsFor(size);
-    uint64 start;
-    status_t status = Reserve(cells, &start, releasedSeen);
-    if (status != B_OK) return status;
-    uint32 sizeWord = static_cast<uint32>(size);
-    char header[kMessageHeaderSize];
-    memcpy(header, &code, sizeof(code));
-    memcpy(header + sizeof(code), &sizeWord, sizeof(sizeWord));
-    size_t at = (start & fIndexMask) * kRingCellSize;
-    if (at + kMessageHeaderSize + size <= fRingBytes) {
-        // Most messages do not reach the ring's end: one pointer walks the pieces, with no
-        // wrap check per piece. The pieces never add up to more than `size` (the caller
-        // summed them).
-        char* to = fCells + at;
-        memcpy(to, header, sizeof(header));
-        to += sizeof(header);
-        for (int32 i = 0; i < count; i++) {
-            if (pieces[i].size == 0) continue;  // its data may be null
-            memcpy(to, pieces[i].data, pieces[i].size);
-            to += pieces[i].size;
-        }
-    } else {
-        CopyIn(start, header, sizeof(header), 0);
-        size_t offset = sizeof(header);
-        for (int32 i = 0; i < count; i++) {
-            if (pieces[i].size == 0) continue;
-            CopyIn(start, pieces[i].data, pieces[i].size, offset);
-            offset += pieces[i].size;
-        }
-    }
-    return Publish(start, cells);
-}
-
-status_t Ring::Publish(uint64 start, size_t cells) const {
-    // Published from free, or from reserved when a later writer wrote the length in meanwhile.
-    // Seq_cst: the load of the reader's futex word below must not come before it, or a reader
-    // that has just gone to sleep would be missed (it sets the word, then looks at this cell).
-    uint64 lap = LapOf(start);
-    uint64 published = ControlWord(lap, kPublished, cells);
-    std::atomic<uint64>& word = Word(start);
-    uint64 expected = ControlWord(lap, kFree, 0);
-    if (!word.compare_exchange_strong(expected, published, std::memory_order_seq_cst)) {
-        expected = ControlWord(lap, kReserved, cells);
-        if (!word.compare_exchange_strong(expected, published, std::memory_order_seq_cst)) {
-            return B_TIMED_OUT;  // too late: the reader has stepped over the cells
-        }
-    }
-    if (fHeader->readerSleeping.load(std::memory_order_seq_cst) != 0) {
-        fHeader->readerSleeping.store(0, std::memory_order_relaxed);
-        Futex(&fHeader->readerSleeping, FUTEX_WAKE, 1, nullptr);
-    }
-    return B_OK;
+    uint32 lane = WritersLaneIndex();
+    return fLanes[lane].Write(code, pieces, count, size, &fHeader->readerSleeping,
+                              memos != nullptr ? &memos[lane].releasedSeen : nullptr);
 }
 
 status_t Ring::ReserveOnly(int32 code, size_t size) const {
     if (!Intact()) return B_BAD_PORT_ID;
-    if (size > fRingBytes - kMessageHeaderSize) return B_BAD_VALUE;
-    uint64 start;
-    status_t status = Reserve(CellsFor(size), &start, nullptr);
-    if (status == B_OK) CopyIn(start, &code, sizeof(code), 0);
-    return status;
+    return WritersLane().ReserveOnly(code, size);
 }
 
-void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
+void Ring::CountDropped() const {
+    fHeader->lanes[WritersLaneIndex()].dropped.fetch_add(1, std::memory_order_relaxed);
+}
+
+int64 Ring::Dropped() const {
+    // Writers' counters: whatever another process wrote there, never a negative count (each
+    // is bounded so that their sum cannot overflow either).
+    constexpr uint64 kBound = (uint64{1} << 59) - 1;
+    uint64 dropped = fHeader->dropped.load(std::memory_order_relaxed) & kBound;
+    for (uint32 i = 0; i < fLaneCount; i++) {
+        dropped += fHeader->lanes[i].dropped.load(std::memory_order_relaxed) & kBound;
+    }
+    return static_cast<int64>(dropped);
+}
+
+void Ring::CountTeamDrop(team_id team, RingLaneMemo* memos) const {
+    uint32 lane = WritersLaneIndex();
+    std::atomic<uint64>* cachedEntry = &memos[lane].teamDropEntry;
     uint64 cached = cachedEntry->load(std::memory_order_relaxed);
     // The index comes from this team's own memory; an entry that another process rewrote
     // still only miscounts, never reaches outside the table.
@@ -230,16 +191,24 @@ void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
         fHeader->teamDrops[index].dropped.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    for (int i = 0; i < kRingTeamDropEntries; i++) {
+    // An entry per team and lane, so that the threads of a team in different lanes count on
+    // different cache lines: the search for one begins at a place of the lane's own.
+    constexpr int kLaneSpacing = kRingTeamDropEntries / kRingMaxLanes;
+    int first = static_cast<int>(lane) * kLaneSpacing;
+    for (int n = 0; n < kRingTeamDropEntries; n++) {
+        int i = (first + n) % kRingTeamDropEntries;
         RingTeamDrops& entry = fHeader->teamDrops[i];
         int32 owner = entry.team.load(std::memory_order_relaxed);
         if (owner == 0) {
-            // Two threads of one team may take two entries; the reader adds them up.
-            if (!entry.team.compare_exchange_strong(owner, team, std::memory_order_relaxed) &&
-                owner != team) {
-                continue;
+            // Two threads of one team and lane may take two entries; the reader adds them up.
+            if (!entry.team.compare_exchange_strong(owner, team, std::memory_order_relaxed)) {
+                if (owner != team || entry.lane.load(std::memory_order_relaxed) != lane + 1) {
+                    continue;
+                }
+            } else {
+                entry.lane.store(lane + 1, std::memory_order_relaxed);
             }
-        } else if (owner != team) {
+        } else if (owner != team || entry.lane.load(std::memory_order_relaxed) != lane + 1) {
             continue;
         }
         entry.dropped.fetch_add(1, std::memory_order_relaxed);
@@ -250,147 +219,122 @@ void Ring::CountTeamDrop(team_id team, std::atomic<uint64>* cachedEntry) const {
     fHeader->teamDropsOverflow.fetch_add(1, std::memory_order_relaxed);
 }
 
-Ring::Next Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
-    bool lookedAgain = false;
-    for (;;) {
-        uint64 position = fPosition;
-        uint64 lap = LapOf(position);
-        uint64 word = Word(position).load(std::memory_order_seq_cst);
-        uint64 cells = LengthOf(word);
-        bool fits = cells != 0 && cells <= fCellCount;
-        if (fits && word == ControlWord(lap, kPublished, cells)) {
-            char header[kMessageHeaderSize];
-            CopyOut(position, header, sizeof(header), 0);
-            uint32 sizeWord;
-            memcpy(code, header, sizeof(*code));
-            memcpy(&sizeWord, header + sizeof(*code), sizeof(sizeWord));
-            if (sizeWord > fRingBytes || CellsFor(sizeWord) != cells) {
-                // Not what a writer of ours publishes: stepped over like an abandoned message.
-                CountAbandoned();
-                Release(position, cells);
-                continue;
-            }
-            *size = sizeWord;
-            fLookedCells = static_cast<uint32>(cells);
-            fFreeAt = UINT64_MAX;
-            return Next::kMessage;
-        }
-        // The shared copy of the position is the writers' only: put back should anything else
-        // have written it, or every writer would find no room.
-        if (fHeader->released.load(std::memory_order_relaxed) != position) {
-            fHeader->released.store(position, std::memory_order_release);
-        }
-        if (word == ControlWord(lap, kFree, 0) && fFreeAt != position) {
-            // Most likely nothing yet: whether a writer has reserved here is asked next time.
-            fFreeAt = position;
-            return Next::kEmpty;
-        }
-
-        uint64 pending = 0;  // the length of the unpublished reservation here
-        uint64 last = fHeader->reserved.load(std::memory_order_seq_cst);
-        uint64 lastStart = StartOf(last) & kPositionMask;
-        uint64 lastCells = LengthOf(last);
-        uint64 end = (lastStart + lastCells) & kPositionMask;
-        uint64 ahead = Distance(position, end);
-        if (fits && word == ControlWord(lap, kReserved, cells)) {
-            pending = cells;
-        } else if (word == ControlWord(lap, kFree, 0) && ahead == 0) {
-            return Next::kEmpty;
-        } else if (word == ControlWord(lap, kFree, 0) && lastStart == position && lastCells != 0 &&
-                   lastCells <= fCellCount) {
-            // The last reservation, whose length only the reservation word holds yet.
-            pending = lastCells;
-        } else if (word == ControlWord(lap, kFree, 0) && ahead <= fCellCount && !lookedAgain) {
-            // An earlier reservation has its length written by the writer that reserved after
-            // it, before that writer's reservation took effect: it is there on a second look.
-            lookedAgain = true;
-            continue;
-        } else {
-            // A word or a reservation that no writer of this layer leaves: something else wrote
-            // into the ring. Step to where the writers are (or put the words right when they
-            // are here or nowhere in reach), counting the loss once.
-            CountAbandoned();
-            if (ahead == 0 || ahead > fCellCount) {
-                Word(position).store(ControlWord(lap, kFree, 0), std::memory_order_seq_cst);
-                fHeader->reserved.compare_exchange_strong(last, Reservation(position, 0),
-                                                          std::memory_order_seq_cst);
-                fFreeAt = UINT64_MAX;
-                return Next::kEmpty;
-            }
-            Release(position, ahead);
-            continue;
-        }
-
-        // Every reservation before the end first seen while one waited was made by then: it
-        // has waited at least as long, so dead writers' reservations are stepped over one
-        // after another once the first wait is over, not after a wait each.
-        bigtime_t now = clock();
-        if (fAgingEnd == UINT64_MAX || !Between(position, position, fAgingEnd)) {
-            fAgingEnd = end;
-            fAgingSince = now;
-            fWaits++;
-        }
-        if (now - fAgingSince < kAbandonedAfter) return Next::kPending;
-        // Its writer has had all the time a message takes: taken for dead. Should it publish
-        // after all, one of the two compare-and-swaps fails and the other side knows.
-        uint64 expected = word;
-        if (word == ControlWord(lap, kFree, 0)) {
-            uint64 reserved = ControlWord(lap, kReserved, pending);
-            if (!Word(position).compare_exchange_strong(expected, reserved,
-                                                        std::memory_order_seq_cst)) {
-                continue;
-            }
-            expected = reserved;
-        }
-        if (!Word(position).compare_exchange_strong(expected, ControlWord(lap + 1, kFree, 0),
-                                                    std::memory_order_seq_cst)) {
-            continue;  // published at the last moment
-        }
-        CountAbandoned();
-        Release((position + 1) & kPositionMask, pending - 1);
-    }
+RingNext Ring::Look(int32* code, size_t* size, bigtime_t (*clock)()) {
+    return LookAt(RingStamp(), code, size, clock);
 }
 
-void Ring::CountAbandoned() {
-    fAbandoned++;
-    fHeader->abandoned.store(static_cast<uint64>(fAbandoned), std::memory_order_relaxed);
-}
-
-bool Ring::Quiet() const {
-    if (Word(fPosition).load(std::memory_order_seq_cst) !=
-        ControlWord(LapOf(fPosition), kFree, 0)) {
-        return false;
+// A stamp later than now (a lying writer's, or a core whose counter runs ahead) counts as now:
+// its lane waits no longer than for the messages that were there then.
+RingNext Ring::LookAt(uint64 now, int32* code, size_t* size, bigtime_t (*clock)()) {
+    // The message found and not taken yet is the next one still (port_buffer_size_etc, then
+    // read_port_etc).
+    if (fLookedHeld && fLanes[fLooked].Ready()) {
+        *code = fLanes[fLooked].LookedCode();
+        *size = fLanes[fLooked].LookedSize();
+        return RingNext::kMessage;
     }
-    uint64 last = fHeader->reserved.load(std::memory_order_seq_cst);
-    return Distance(fPosition, (StartOf(last) + LengthOf(last)) & kPositionMask) == 0;
+    // A run: the lane read last goes on while its messages are no later than the run allows,
+    // with no look at the others (whose first messages are later, or were not there).
+    if (fLookCountdown != 0 && fRunUntil != 0) {
+        RingLane& lane = fLanes[fLooked];
+        if (lane.Ready() || lane.Look(clock, &fTally) == RingNext::kMessage) {
+            uint64 stamp = lane.LookedStamp() < now ? lane.LookedStamp() : now;
+            if (stamp <= fRunUntil) {
+                fLookCountdown--;
+                fLookedHeld = true;
+                *code = lane.LookedCode();
+                *size = lane.LookedSize();
+                return RingNext::kMessage;
+            }
+        }
+    }
+    // The lanes whose first message is known are compared as they are; of the others, only the
+    // lane read last is looked at again (its next message is the likeliest), and every lane
+    // once in kLookEvery messages, after the lanes were found empty, or when none has a
+    // message known. A message that comes meanwhile into another lane waits that long at most:
+    // a small reordering, for a reader that does not read every lane's words per message.
+    bool lookAtAll = fLookCountdown == 0;
+    bool pending = false;
+    uint32 oldest = fLaneCount;
+    uint64 oldestStamp = 0;
+    uint64 secondStamp = UINT64_MAX;  // of the next oldest lane's first message
+    for (int round = 0; round < 2 && oldest == fLaneCount; round++, lookAtAll = true) {
+        for (uint32 i = 0; i < fLaneCount; i++) {
+            RingLane& lane = fLanes[i];
+            if (!lane.Ready()) {
+                if (!lookAtAll && i != fLooked) continue;
+                RingNext next = lane.Look(clock, &fTally);
+                pending = pending || next == RingNext::kPending;
+                if (next != RingNext::kMessage) continue;
+            }
+            uint64 stamp = lane.LookedStamp() < now ? lane.LookedStamp() : now;
+            if (oldest == fLaneCount || stamp < oldestStamp) {
+                if (oldest != fLaneCount) secondStamp = oldestStamp;
+                oldest = i;
+                oldestStamp = stamp;
+            } else if (stamp < secondStamp) {
+                secondStamp = stamp;
+            }
+        }
+        if (lookAtAll) {
+            fLookCountdown = kLookEvery;
+            break;
+        }
+    }
+    if (oldest == fLaneCount) {
+        fLookCountdown = 0;  // all of them again once something comes
+        fRunUntil = 0;
+        return pending ? RingNext::kPending : RingNext::kEmpty;
+    }
+    // The lane may go on in a run up to a little past the next lane's first message: runs are
+    // read faster than a change of lane at every message (the next cells are on their way), at
+    // the cost of a reordering of kRunSlack at most.
+    fRunUntil = secondStamp > UINT64_MAX - kRunSlack ? UINT64_MAX : secondStamp + kRunSlack;
+    fLookCountdown--;
+    fLooked = oldest;
+    fLookedHeld = true;
+    *code = fLanes[oldest].LookedCode();
+    *size = fLanes[oldest].LookedSize();
+    return RingNext::kMessage;
 }
 
 void Ring::Take(void* buffer, size_t bufferSize) {
-    uint32 sizeWord;
-    CopyOut(fPosition, &sizeWord, sizeof(sizeWord), sizeof(int32));
-    // Look bounded it; the cells may have been written again since by something else.
-    size_t copied = sizeWord < bufferSize ? sizeWord : bufferSize;
-    if (copied > fRingBytes - kMessageHeaderSize) copied = fRingBytes - kMessageHeaderSize;
-    if (copied) CopyOut(fPosition, buffer, copied, kMessageHeaderSize);
-    Release(fPosition, fLookedCells);
+    RingLane& lane = fLanes[fLooked];
+    size_t size = lane.LookedSize();
+    lane.TakeBytes(buffer, size < bufferSize ? size : bufferSize);
+    fLookedHeld = false;
+    lane.ShareReleased();
 }
 
-// Frees cells for their next lap and moves the reader's position past them. The position is
-// stored last, with release: a writer that sees it also sees the freed words.
-void Ring::Release(uint64 start, uint64 cells) {
-    // In at most two runs of words, each of one lap: up to the ring's end, then from its start
-    // (where the lap is one more, or the position range wrapped to lap 0).
-    uint64 position = start & kPositionMask;
-    while (cells > 0) {
-        uint64 index = position & fIndexMask;
-        uint64 run = fCellCount - index < cells ? fCellCount - index : cells;
-        uint64 freed = ControlWord(LapOf(position) + 1, kFree, 0);
-        for (uint64 i = 0; i < run; i++) fWords[index + i].store(freed, std::memory_order_relaxed);
-        cells -= run;
-        position = (position + run) & kPositionMask;
+size_t Ring::TakeMany(void* buffer, size_t bufferSize, int32* count, bigtime_t (*clock)()) {
+    char* to = static_cast<char*>(buffer);
+    size_t used = 0;
+    *count = 0;
+    int32 code;
+    size_t size;
+    // One stamp for the call: the messages that come meanwhile wait for the next call.
+    uint64 now = RingStamp();
+    while (bufferSize - used >= kRecordHeaderSize && used < kManyBytes &&
+           LookAt(now, &code, &size, clock) == RingNext::kMessage) {
+        size_t record = kRecordHeaderSize + size;
+        size_t padded = (record + 7) & ~size_t{7};
+        // A message that does not fit waits for the next call, unless it is the first: cut.
+        if (*count > 0 && padded > bufferSize - used) break;
+        size_t left = bufferSize - used;
+        fLanes[fLooked].TakeRecord(to + used, record < left ? record : left);
+        fLookedHeld = false;
+        used += padded < left ? padded : left;
+        ++*count;
     }
-    fPosition = position;
-    fHeader->released.store(fPosition, std::memory_order_release);
+    for (uint32 i = 0; i < fLaneCount; i++) fLanes[i].ShareReleased();
+    return used;
+}
+
+bool Ring::Quiet() const {
+    for (uint32 i = 0; i < fLaneCount; i++) {
+        if (!fLanes[i].Quiet()) return false;
+    }
+    return true;
 }
 
 bool Ring::Sleep(bigtime_t microseconds, bool deep, const std::atomic<bool>& closed) {

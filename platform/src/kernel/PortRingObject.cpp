@@ -47,6 +47,7 @@ status_t CreateRingObject(port_id port, team_id reader, uint32 cellCount, Ring* 
     header.version = kRingVersion;
     header.cellSize = kRingCellSize;
     header.cellCount = cellCount;
+    header.laneCount = RingLaneCount(cellCount, sysconf(_SC_NPROCESSORS_ONLN));
     header.port = port;
     header.team = reader;
     // Every page is reserved now: a page of a shared object that the file system cannot back

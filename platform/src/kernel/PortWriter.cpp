@@ -46,9 +46,8 @@ struct MappedRing {
     port_id port;
     size_t size;  // of the mapping
     Ring ring;
-    std::atomic<uint64> releasedSeen;   // the reader's position as this team last read it
-    std::atomic<uint64> teamDropEntry;  // see Ring::CountTeamDrop
-    char objectPath[PATH_MAX];          // the file of the ring's object
+    RingLaneMemo laneMemos[kRingMaxLanes];  // the reader's positions as this team last read them
+    char objectPath[PATH_MAX];              // the file of the ring's object
 };
 
 struct Slot {
@@ -272,10 +271,10 @@ status_t WriteThroughRing(Slot* slot, MappedRing* mapped, int32 code, const wisp
                           int32 count, size_t size, const Deadline& deadline, bool* stillInside) {
     const Ring& ring = mapped->ring;
     for (;;) {
-        status_t status = ring.Write(code, pieces, count, size, &mapped->releasedSeen);
+        status_t status = ring.Write(code, pieces, count, size, mapped->laneMemos);
         if (status == B_OK) return B_OK;
         if (status != B_WOULD_BLOCK) {
-            if (status != B_BAD_PORT_ID) ring.CountTeamDrop(CurrentTeam(), &mapped->teamDropEntry);
+            if (status != B_BAD_PORT_ID) ring.CountTeamDrop(CurrentTeam(), mapped->laneMemos);
             return status;
         }
         // Waiting for room is only worth it when the time left is more than a short sleep.
@@ -283,8 +282,8 @@ status_t WriteThroughRing(Slot* slot, MappedRing* mapped, int32 code, const wisp
         const timespec* remaining = deadline.Remaining(&left);
         if (remaining != nullptr &&
             (remaining->tv_sec == 0 && remaining->tv_nsec < kRoomPollInterval * 1000)) {
-            ring.Header()->dropped.fetch_add(1, std::memory_order_relaxed);
-            ring.CountTeamDrop(CurrentTeam(), &mapped->teamDropEntry);
+            ring.CountDropped();
+            ring.CountTeamDrop(CurrentTeam(), mapped->laneMemos);
             return deadline.TimeoutStatus();
         }
         if (ReaderIsGone(slot, mapped->port)) {

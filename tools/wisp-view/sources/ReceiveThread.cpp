@@ -1,7 +1,9 @@
 // Reading the port on a thread of its own.
 #include "sources/ReceiveThread.h"
 
+#include <WispPorts.h>
 #include <signal.h>
+#include <string.h>
 
 #include <chrono>
 #include <utility>
@@ -11,7 +13,7 @@ namespace wisp_view {
 namespace {
 // The read buffer is larger than any packet the platform's port sockets can carry (their
 // send buffers are a few MiB), so a message is never cut; it is allocated once and only the
-// pages a message fills are ever touched. A message that fills it all is reported as cut.
+// pages the messages fill are ever touched. A message larger than it is reported as cut.
 constexpr size_t kReadBufferSize = 16 << 20;
 // A batch is handed over at this size even while the port still holds more.
 constexpr size_t kBatchBytes = 1 << 20;
@@ -64,20 +66,29 @@ void ReceiveThread::Run() {
         // While a batch is being filled, look without waiting, so that it goes out as soon
         // as the port is empty.
         bigtime_t wait = !fFilling.Empty() ? 0 : drainQuiet > 0 ? drainQuiet : kReadWait;
-        int32 code = 0;
-        ssize_t size =
-            read_port_etc(fPort, &code, buffer.get(), kReadBufferSize, B_RELATIVE_TIMEOUT, wait);
+        // Every message the port holds, as many as the buffer takes, in one call.
+        int32 count = 0;
+        ssize_t size = wisp_read_port_messages(fPort, buffer.get(), kReadBufferSize, &count,
+                                               B_RELATIVE_TIMEOUT, wait);
         if (size >= 0) {
-            // A burst is stamped every kStampEvery messages: the times serve the loss
-            // bookkeeping and replays, which look at tens of milliseconds.
-            if (wait != 0 || ++sinceStamp >= kStampEvery) {
-                stamp = real_time_clock_usecs();
-                sinceStamp = 0;
+            size_t at = 0;
+            for (int32 i = 0; i < count; i++) {
+                wisp_port_record record;
+                memcpy(&record, buffer.get() + at, sizeof(record));
+                const char* bytes = buffer.get() + at + sizeof(record);
+                size_t room = static_cast<size_t>(size) - at - sizeof(record);
+                size_t copied = record.size < room ? record.size : room;  // only the first is cut
+                // A burst is stamped every kStampEvery messages: the times serve the loss
+                // bookkeeping and replays, which look at tens of milliseconds.
+                if (wait != 0 || ++sinceStamp >= kStampEvery) {
+                    stamp = real_time_clock_usecs();
+                    sinceStamp = 0;
+                }
+                fFilling.Add(Frame{FrameKind::kPortMessage, copied < record.size, record.code,
+                                   stamp, bytes, copied});
+                if (fFilling.Bytes() >= kBatchBytes) HandOver();
+                at += (sizeof(record) + record.size + 7) & ~size_t{7};
             }
-            fFilling.Add(Frame{FrameKind::kPortMessage,
-                               static_cast<size_t>(size) == kReadBufferSize, code, stamp,
-                               buffer.get(), static_cast<size_t>(size)});
-            if (fFilling.Bytes() >= kBatchBytes) HandOver();
             continue;
         }
         if (!fFilling.Empty()) HandOver();
