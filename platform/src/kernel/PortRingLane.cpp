@@ -41,6 +41,15 @@ size_t CellsFor(size_t size) {
     return (kMessageHeaderSize + size + kRingCellSize - 1) / kRingCellSize;
 }
 
+// Asks for the line of `address` in the state that a store needs.
+inline void PrefetchForWriting(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address, 1);
+#endif
+}
+
 long Futex(std::atomic<uint32>* word, int operation, uint32 value) {
     // Not FUTEX_PRIVATE_FLAG: the word is shared with other processes.
     return syscall(SYS_futex, reinterpret_cast<uint32*>(word), operation, value, nullptr, nullptr,
@@ -171,15 +180,12 @@ status_t RingLane::Write(int32 code, const wisp_port_piece* pieces, int32 count,
 // The cells of a lane were last held by the reader, so a message's stores each wait to take
 // their line back, and the publish waits for them all. A thread's next message is likely of the
 // size of this one and likely right after it: its lines are asked for now, for writing, and
-// travel while the thread does other things.
+// travel while the thread does other things; so does the line of its control word, which the
+// reader reads as it looks for the next message.
 void RingLane::PrepareNext(uint64 next, size_t cells) const {
+    PrefetchForWriting(&Word(next));
     for (size_t i = 0; i < cells; i++) {
-        const char* line = fCells + ((next + i) & fIndexMask) * kRingCellSize;
-#if defined(__x86_64__) || defined(__i386__)
-        asm volatile("prefetchw %0" : : "m"(*line));
-#else
-        __builtin_prefetch(line, 1);
-#endif
+        PrefetchForWriting(fCells + ((next + i) & fIndexMask) * kRingCellSize);
     }
 }
 
