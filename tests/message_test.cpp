@@ -304,6 +304,56 @@ TEST(MessageTest, UnflattenRejectsDuplicateNamesAmongManyFields) {
     }
 }
 
+// Names of one byte are told apart when their low six bits agree, and a repeated one is refused
+// wherever it stands: among the first fields, after a field of a longer name, or beyond the
+// sixteenth field. A name written as '?' is given the name of the field named by `repeats`.
+TEST(MessageTest, UnflattenTellsOneByteNamesApart) {
+    struct Case {
+        std::vector<std::string> names;
+        int repeats;  // -1: every name differs
+    };
+    const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+    std::vector<std::string> many;
+    for (char c : twenty) many.push_back(std::string(1, c));
+    std::vector<std::string> manyRepeated = many;
+    manyRepeated[18] = "?";
+    const Case cases[] = {
+        {{"A", "\x01", "a", "!", "\xc1", "\x81", "@", "\xc0"}, -1},
+        {{"A", "\x01", "?"}, 0},
+        {{"a", "b", "longer name", "c"}, -1},
+        {{"a", "b", "longer name", "?"}, 0},
+        {{"a", "b", "longer name", "?"}, 1},
+        {many, -1},
+        {manyRepeated, 2},
+    };
+    for (const Case& c : cases) {
+        BMessage message;
+        for (size_t i = 0; i < c.names.size(); i++) {
+            ASSERT_EQ(message.AddInt32(c.names[i].c_str(), static_cast<int32>(i)), B_OK);
+        }
+        std::string bytes = Flat(message);
+        if (c.repeats >= 0) {
+            const size_t at = bytes.find('?');
+            ASSERT_NE(at, std::string::npos);
+            bytes[at] = c.names[static_cast<size_t>(c.repeats)][0];
+        }
+        BMessage read;
+        const status_t status = read.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
+        if (c.repeats >= 0) {
+            EXPECT_EQ(status, B_BAD_VALUE) << c.names.size() << " " << c.repeats;
+            EXPECT_TRUE(read.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(status, B_OK) << c.names.size();
+        for (size_t i = 0; i < c.names.size(); i++) {
+            int32 value = -1;
+            EXPECT_EQ(read.FindInt32(c.names[i].c_str(), &value), B_OK) << c.names[i];
+            EXPECT_EQ(value, static_cast<int32>(i));
+        }
+        EXPECT_EQ(Flat(read), bytes);
+    }
+}
+
 TEST(MessageTest, PrintToStreamShowsEveryField) {
     BMessage message = EveryType();
     testing::internal::CaptureStdout();

@@ -274,7 +274,7 @@ status_t BMessage::GetInfo(const char* name, type_code* typeFound, bool* fixedSi
     const Data::Field* field = name && fData ? fData->Find(name) : nullptr;
     if (field == nullptr) return name ? B_NAME_NOT_FOUND : B_BAD_VALUE;
     if (typeFound) *typeFound = field->type;
-    if (fixedSize) *fixedSize = field->fixedSize;
+    if (fixedSize) *fixedSize = field->flags != 0;
     return B_OK;
 }
 

@@ -8,6 +8,7 @@
 #define PLATFORM_APP_MESSAGE_DATA_H
 
 #include <Message.h>
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -51,7 +52,8 @@ public:
     T& back() { return fData[fSize - 1]; }
 
     void clear() { fSize = 0; }
-    void fSizeHack(size_t n) { fSize = n; }
+    // Keeps the first size elements; size must be within the capacity.
+    void Resize(size_t size) { fSize = size; }
     void reserve(size_t capacity) {
         if (capacity > fCapacity) Grow(capacity);
     }
@@ -65,6 +67,13 @@ public:
         T* first = fData + fSize;
         fSize += count;
         return first;
+    }
+    // For an empty vector: makes it hold size elements, left uninitialised, with room for at
+    // least room, and gives the first.
+    T* FillEmpty(size_t size, size_t room) {
+        if (room > fCapacity) Grow(room);
+        fSize = size;
+        return fData;
     }
     void insert(size_t at, const T& value) {
         if (fSize == fCapacity) Grow(fSize + 1);
@@ -208,9 +217,12 @@ inline uint64 MeasureName(const char* name, size_t* length) {
 extern __thread void* tSpare __attribute__((tls_model("initial-exec"), visibility("hidden")));
 extern __thread bool tSpareOpen __attribute__((tls_model("initial-exec"), visibility("hidden")));
 
-// Bytes that Unflatten keeps readable past the end of an image, so that NameKeyAt can read a
-// short name as one word.
-constexpr size_t kImagePadding = 8;
+// The flag of a field whose items are all of one size, as flattened.
+constexpr uint32 kFixedSizeFlag = 1;
+
+// Bytes that Unflatten keeps readable past the end of an image: the words that open a field or
+// an item, and a short name as one word, are read before their lengths are checked.
+constexpr size_t kImagePadding = 32;
 
 // NameKey of a name in an image, and whether the name holds a zero byte; eight bytes from the
 // name's start must be readable. A short name is one load, masked: its key, and with ones
@@ -237,13 +249,21 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
     };
     struct Field {
         type_code type;
-        bool fixedSize;
+        uint32 flags;       // as flattened: wisp_app::kFixedSizeFlag or 0
         uint32 nameOffset;  // into bytes, zero-terminated there
         uint32 nameLength;
         uint64 nameKey;    // wisp_app::NameKey of the name
         uint32 firstItem;  // into items
         uint32 itemCount;
     };
+
+    // Unflatten writes a Field as four words and an Item as one.
+    static_assert(sizeof(Field) == 32 && offsetof(Field, flags) == 4 &&
+                      offsetof(Field, nameOffset) == 8 && offsetof(Field, nameLength) == 12 &&
+                      offsetof(Field, nameKey) == 16 && offsetof(Field, firstItem) == 24 &&
+                      offsetof(Field, itemCount) == 28 && sizeof(Item) == 8 &&
+                      offsetof(Item, size) == 4,
+                  "the layout that Unflatten writes");
 
     wisp_app::InlineVector<Field, 6> fields;
     wisp_app::InlineVector<Item, 6> items;
@@ -346,7 +366,7 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
         // which the processor cannot forward.
         Field& field = *fields.Extend(1);
         field.type = type;
-        field.fixedSize = fixedSize;
+        field.flags = fixedSize ? wisp_app::kFixedSizeFlag : 0;
         field.nameOffset = nameOffset;
         field.nameLength = static_cast<uint32>(nameLength);
         field.nameKey = nameKey;
@@ -384,6 +404,11 @@ struct __attribute__((visibility("hidden"))) BMessage::Data {
     // Reads a flattened message into this empty Data (see MessageFlatten.cpp); false, leaving
     // it to be discarded, when the bytes are not a well-formed message.
     bool ReadImage(const char* buffer, size_t size, uint32* what);
+    // The fields from index on, of any shape, the first at offset into the image; before
+    // them, index fields of one item each.
+    bool ReadFields(size_t index, size_t offset);
+    // Records the number of items and the bytes of the store that hold neither.
+    void Finish(size_t itemCount);
 
 private:
     static void RecycleSlowly(Data* data);
