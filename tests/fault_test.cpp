@@ -310,7 +310,9 @@ TEST(FaultTest, TracesFromDestructorsAtThreadEndAndAtExitArrive) {
     for (size_t i = 0; i < traces.size(); i++) {
         EXPECT_EQ(traces[i].description, descriptions[i]);
         // The object traces (every one but the destructors' first) carry their whole dump.
-        if (i != 1 && i != 4) EXPECT_SAME_TEXT(statusDump, traces[i].details);
+        if (i != 1 && i != 4) {
+            EXPECT_SAME_TEXT(statusDump, traces[i].details);
+        }
     }
     EXPECT_NE(traces[0].record.thread, traces[3].record.thread);
     EXPECT_EQ(traces[2].record.thread, traces[0].record.thread);
