@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -25,6 +26,7 @@
 #include "support/ChildProcess.h"
 #include "support/Json.h"
 #include "support/Process.h"
+#include "support/TextDiff.h"
 #include "support/TraceReceiver.h"
 #include "support/ViewerProgram.h"
 
@@ -298,11 +300,23 @@ TEST(FaultTest, TracesFromDestructorsAtThreadEndAndAtExitArrive) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.signal, 0);
     std::vector<ReceivedTrace> traces = viewer.ReceiveAll();
-    ASSERT_EQ(traces.size(), 2u);
-    EXPECT_EQ(traces[0].description, "from a thread_local destructor");
-    EXPECT_EQ(traces[1].description, "from a static destructor");
-    EXPECT_NE(traces[0].record.thread, traces[1].record.thread);
-    EXPECT_EQ(traces[1].record.thread, traces[1].record.team);
+    const char* const descriptions[] = {
+        "in the thread", "from a thread_local destructor", "from a thread_local destructor",
+        "in main",       "from a static destructor",       "from a static destructor",
+    };
+    ASSERT_EQ(traces.size(), std::size(descriptions));
+    const std::string statusDump =
+        "Inspecting a status_t:\nstatus_t= (0 or 0000000000) B_OK, No error\n";
+    for (size_t i = 0; i < traces.size(); i++) {
+        EXPECT_EQ(traces[i].description, descriptions[i]);
+        // The object traces (every one but the destructors' first) carry their whole dump.
+        if (i != 1 && i != 4) {
+            EXPECT_SAME_TEXT(statusDump, traces[i].details);
+        }
+    }
+    EXPECT_NE(traces[0].record.thread, traces[3].record.thread);
+    EXPECT_EQ(traces[2].record.thread, traces[0].record.thread);
+    EXPECT_EQ(traces[5].record.thread, traces[5].record.team);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ constexpr wisp::Named<uint32> kCommandNames[] = {
 }  // namespace
 
 const char* GetCommandCode(unsigned long code) {
-    static const wisp::SortedNames<uint32, sizeof(kCommandNames) / sizeof(kCommandNames[0])> names(
+    static const wisp::HashedNames<uint32, sizeof(kCommandNames) / sizeof(kCommandNames[0])> names(
         kCommandNames);
     const char* name = names.Find(static_cast<uint32>(code));
     if (name != nullptr) return name;

@@ -4,7 +4,25 @@
 #include <string.h>
 #include <wisp/Codes.h>
 
-const char* const g_pIndentation = "  |  ";
+namespace {
+constexpr char kIndentationUnit[] = "  |  ";
+constexpr size_t kUnitLength = sizeof(kIndentationUnit) - 1;
+// The indentation of the levels up to kRunLevels, each a prefix of one constant text.
+constexpr long kRunLevels = 32;
+struct IndentationRun {
+    char text[kRunLevels * kUnitLength + 1];
+};
+constexpr IndentationRun MakeIndentationRun() {
+    IndentationRun run{};
+    for (size_t i = 0; i < kRunLevels * kUnitLength; i++) {
+        run.text[i] = kIndentationUnit[i % kUnitLength];
+    }
+    return run;
+}
+constexpr IndentationRun kIndentationRun = MakeIndentationRun();
+}  // namespace
+
+const char* const g_pIndentation = kIndentationUnit;
 const char* const g_pNewline = "\n";
 const char* const pTrue = "True\n";
 const char* const pFalse = "False\n";
@@ -27,9 +45,21 @@ BString Indentation(long level) {
     return indentation;
 }
 
+bool IndentationSpan(long level, const char** text, int32* length) {
+    if (level > kRunLevels) return false;
+    *text = kIndentationRun.text;
+    *length = level > 0 ? static_cast<int32>(level * static_cast<long>(kUnitLength)) : 0;
+    return true;
+}
+
 void AppendIndentation(BString& out, long level) {
-    const int32 unit = static_cast<int32>(strlen(g_pIndentation));
-    for (long i = 0; i < level; i++) out.Append(g_pIndentation, unit);
+    const char* text = nullptr;
+    int32 length = 0;
+    if (IndentationSpan(level, &text, &length)) {
+        out.Append(text, length);
+        return;
+    }
+    for (long i = 0; i < level; i++) out.Append(kIndentationUnit, kUnitLength);
 }
 
 long PropertyLevel(long indent) { return indent > 0 ? indent + 1 : 1; }

@@ -17,9 +17,9 @@
 #include <String.h>
 #include <SupportDefs.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <wisp/InspectUtility.h>
 
-#include <algorithm>
 #include <type_traits>
 
 namespace wisp {
@@ -47,6 +47,9 @@ struct Frame {
 BString Indentation(long level);
 // Appends the indentation of a level.
 void AppendIndentation(BString& out, long level);
+// The indentation of a level as a span of constant text, with no buffer of its own; false for
+// a level deeper than that text holds (Indentation builds any level).
+bool IndentationSpan(long level, const char** text, int32* length);
 // The level of a formatter's property lines: its header's indentation and one unit more, so
 // one unit also under a header of level 0 or less, which has none.
 long PropertyLevel(long indent);
@@ -128,27 +131,45 @@ const char* FindName(const Named<Value> (&table)[N], Value value) {
     return nullptr;
 }
 
-// The same lookup in logarithmic time, for the tables that every message row reads: the rows
-// sorted by value once, ties kept in table order so that the first row of a value still wins.
-//   static const wisp::SortedNames<uint32, N> names(kTable);  // one per table
+// The same lookup in constant time, for the tables that every message row reads: the rows
+// spread once over an open-addressed table of at least twice as many slots, the first row of
+// a value kept, so that it still wins as in FindName.
+//   static const wisp::HashedNames<uint32, N> names(kTable);  // one per table
 //   const char* name = names.Find(value);
 template <typename Value, size_t N>
-class SortedNames {
+class HashedNames {
 public:
-    explicit SortedNames(const Named<Value> (&table)[N]) {
-        for (size_t i = 0; i < N; i++) fRows[i] = table[i];
-        std::stable_sort(fRows, fRows + N, [](const Named<Value>& a, const Named<Value>& b) {
-            return a.value < b.value;
-        });
+    explicit HashedNames(const Named<Value> (&table)[N]) {
+        for (const Named<Value>& row : table) {
+            size_t slot = SlotOf(row.value);
+            while (fSlots[slot].name != nullptr && fSlots[slot].value != row.value) {
+                slot = (slot + 1) & kMask;
+            }
+            if (fSlots[slot].name == nullptr) fSlots[slot] = row;
+        }
     }
     const char* Find(Value value) const {
-        const Named<Value>* row = std::lower_bound(
-            fRows, fRows + N, value, [](const Named<Value>& a, Value v) { return a.value < v; });
-        return row != fRows + N && row->value == value ? row->name : nullptr;
+        for (size_t slot = SlotOf(value);; slot = (slot + 1) & kMask) {
+            const Named<Value>& row = fSlots[slot];
+            if (row.name == nullptr || row.value == value) return row.name;
+        }
     }
 
 private:
-    Named<Value> fRows[N];
+    static constexpr int SlotBits() {
+        int bits = 1;
+        while ((size_t{1} << bits) < 2 * N) bits++;
+        return bits;
+    }
+    static constexpr int kBits = SlotBits();
+    static constexpr size_t kMask = (size_t{1} << kBits) - 1;
+    // Fibonacci hashing: the high bits of the product mix every bit of the code's bytes.
+    static size_t SlotOf(Value value) {
+        return static_cast<size_t>((static_cast<uint64_t>(value) * 0x9E3779B97F4A7C15ull) >>
+                                   (64 - kBits));
+    }
+
+    Named<Value> fSlots[size_t{1} << kBits] = {};  // a slot without a name is empty
 };
 
 }  // namespace wisp

@@ -10,10 +10,12 @@ size_t AlternateHexText(char* to, unsigned long long value) {
         to[0] = '0';
         return 1;
     }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const int digits = (64 - __builtin_clzll(value) + 3) / 4;
     to[0] = '0';
     to[1] = 'x';
-    return 2 + static_cast<size_t>(std::to_chars(to + 2, to + kNumberTextSize, value, 16).ptr -
-                                   (to + 2));
+    for (int i = digits + 1; i >= 2; i--, value >>= 4) to[i] = kDigits[value & 0xf];
+    return static_cast<size_t>(2 + digits);
 }
 
 namespace {

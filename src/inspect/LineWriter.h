@@ -41,8 +41,11 @@ inline void CopyShort(char* to, const char* from, size_t size) {
     } else if (size >= 4) {
         memcpy(to, from, 4);
         memcpy(to + size - 4, from + size - 4, 4);
-    } else {
-        for (size_t i = 0; i < size; i++) to[i] = from[i];
+    } else if (size >= 2) {
+        memcpy(to, from, 2);
+        memcpy(to + size - 2, from + size - 2, 2);
+    } else if (size == 1) {
+        to[0] = from[0];
     }
 }
 
@@ -51,7 +54,8 @@ public:
     // Writes into buffer, which has `size` bytes; as snprintf, at most size - 1 of them text.
     LineWriter(char* buffer, size_t size) : fStart(buffer), fAt(buffer), fEnd(buffer + size - 1) {}
 
-    LineWriter& Text(const char* text, size_t length) {
+    // Always inlined, so that a literal's length and its copy are known where it is written.
+    __attribute__((always_inline)) LineWriter& Text(const char* text, size_t length) {
         const size_t room = static_cast<size_t>(fEnd - fAt);
         if (length > room) {
             length = room;
@@ -61,7 +65,9 @@ public:
         fAt += length;
         return *this;
     }
-    LineWriter& Text(const char* text) { return Text(text, strlen(text)); }
+    __attribute__((always_inline)) LineWriter& Text(const char* text) {
+        return Text(text, strlen(text));
+    }
     // A text, then blanks up to `width` characters ("%-<width>s").
     LineWriter& LeftAligned(const char* text, size_t width) {
         const size_t length = strlen(text);
@@ -70,6 +76,11 @@ public:
     }
     LineWriter& Fill(char c, size_t count) {
         const size_t room = static_cast<size_t>(fEnd - fAt);
+        if (count <= kShortFill && room >= kShortFill) {  // the name fills: one store
+            memset(fAt, c, kShortFill);  // what lies past the count is written over later
+            fAt += count;
+            return *this;
+        }
         if (count > room) {
             count = room;
             fCut = true;
@@ -92,6 +103,11 @@ public:
     }
     // "%2lli": at least two characters, blanks before.
     LineWriter& SignedWidth2(long long value) {
+        if (value >= 0 && value < 100) {  // most sizes
+            const char pair[2] = {value < 10 ? ' ' : static_cast<char>('0' + value / 10),
+                                  static_cast<char>('0' + value % 10)};
+            return Text(pair, 2);
+        }
         char digits[kNumberTextSize];
         const size_t length = SignedText(digits, value);
         if (length < 2) Fill(' ', 2 - length);
@@ -124,6 +140,8 @@ public:
     }
 
 private:
+    static constexpr size_t kShortFill = 16;
+
     char* fStart;
     char* fAt;
     char* fEnd;  // the last byte, kept for the terminating zero that snprintf would write

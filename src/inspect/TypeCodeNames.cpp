@@ -78,7 +78,7 @@ void getcode(unsigned long code, char* buffer) {
 }
 
 const char* GetTypeCode(unsigned long code) {
-    static const wisp::SortedNames<uint32, sizeof(kTypeNames) / sizeof(kTypeNames[0])> names(
+    static const wisp::HashedNames<uint32, sizeof(kTypeNames) / sizeof(kTypeNames[0])> names(
         kTypeNames);
     const char* name = names.Find(static_cast<uint32>(code));
     if (name != nullptr) return name;

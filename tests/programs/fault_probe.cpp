@@ -3,7 +3,9 @@
 //   fault_probe on-signal CATEGORY          a trace "tick N" on every SIGUSR1, until SIGTERM
 //                                           (the test starts it with both signals blocked)
 //   fault_probe destructors CATEGORY        traces from a thread_local destructor at the end of
-//                                           a thread and from a static destructor at exit
+//                                           a thread and from a static destructor at exit, each
+//                                           a simple and an object trace, after an object trace
+//                                           of the same thread
 #include <Wisp.h>
 #include <signal.h>
 #include <stdio.h>
@@ -34,11 +36,18 @@ int TraceOnSignal() {
     }
 }
 
-// Traces when it is destroyed, whenever that is.
+void TraceObjectOfStatus(const char* when) {
+    TraceObject(gCategory, 1, __LINE__, __FILE__, "TraceObjectOfStatus", static_cast<long>(B_OK),
+                when);
+}
+
+// Traces when it is destroyed, whenever that is: by then the thread's own object trace text
+// may be gone already.
 struct TracingDestructor {
     const char* when;
     ~TracingDestructor() {
         TraceSimple(gCategory, 1, __LINE__, __FILE__, "~TracingDestructor", "%s", when);
+        TraceObjectOfStatus(when);
     }
 };
 
@@ -46,7 +55,9 @@ int TraceFromDestructors() {
     std::thread([] {
         thread_local TracingDestructor atThreadExit{"from a thread_local destructor"};
         (void)atThreadExit;
+        TraceObjectOfStatus("in the thread");
     }).join();
+    TraceObjectOfStatus("in main");
     // The executable's statics are destroyed before the libraries it uses are finalised, so
     // this trace still finds the library working.
     static TracingDestructor atExit{"from a static destructor"};
