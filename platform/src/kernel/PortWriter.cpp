@@ -1,8 +1,9 @@
 // write_port_etc: into the port's ring when it has one this team may use, else through its
 // socket. Each port id is looked up once per team and remembered in a small table; the trace
 // path then costs a scan of that table and the ring's atomic operations: no lock, no
-// allocation, no system call, so that a write from a signal handler is safe once its port is
-// known to the team.
+// allocation, no system call (but in a thread's first ring write, which looks for an entry of
+// its own among the threads inside), so that a write from a signal handler is safe once its
+// port is known to the team.
 #include <OS.h>
 #include <WispPorts.h>
 #include <limits.h>
@@ -17,6 +18,7 @@
 #include "kernel/PortRing.h"
 #include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
+#include "kernel/RingInside.h"
 #include "kernel/RuntimeDirectory.h"
 #include "kernel/SharedObjects.h"
 #include "kernel/ThreadCache.h"
@@ -29,13 +31,8 @@ constexpr int kSlotCount = 16;
 constexpr bigtime_t kReaderCheckInterval = 200000;
 // A writer that may wait for room looks again this often.
 constexpr bigtime_t kRoomPollInterval = 100;
-// Threads inside a ring write are counted by stripes of thread ids, each on its own cache
-// line, so that threads on different cores do not share the counter.
-constexpr int kStripeCount = 64;
 // Rings given up while a writer may still be inside them, kept mapped until it has left.
 constexpr int kRetiredCount = 16;
-// Loads of a stripe's count before a retired ring is left for the next claim to unmap.
-constexpr int kStripePatience = 4096;
 
 enum class Way : int32 { kRing, kSocket, kGone };
 
@@ -57,12 +54,7 @@ struct Slot {
     std::atomic<bigtime_t> nextReaderCheck{0};
 };
 
-struct alignas(64) Stripe {
-    std::atomic<uint32> inside{0};
-};
-
 Slot gSlots[kSlotCount];
-Stripe gStripes[kStripeCount];
 // Taken to claim a slot, and to give rings up; never by a writer of a known port.
 pthread_mutex_t gClaimLock = PTHREAD_MUTEX_INITIALIZER;
 // The thread that holds gClaimLock: a signal handler that interrupts it must not wait for it.
@@ -76,8 +68,7 @@ int gRetiredCount = 0;
     [] {
         gClaimOwner.store(0, std::memory_order_relaxed);
         pthread_mutex_unlock(&gClaimLock);
-        // The threads that were inside writes are not in the child.
-        for (Stripe& stripe : gStripes) stripe.inside.store(0, std::memory_order_relaxed);
+        ResetRingInsideInChild();
     });
 
 class ClaimHold {
@@ -115,18 +106,6 @@ Slot* FindSlot(port_id port) {
 void Unmap(MappedRing* mapped) {
     munmap(mapped->ring.Header(), mapped->size);
     munmap(mapped, sizeof(MappedRing));
-}
-
-// Whether no thread is inside a ring write now, looked at stripe by stripe. A thread that
-// enters after its stripe was looked at finds the rings given up before the look unreachable.
-bool NoWriterInside() {
-    for (Stripe& stripe : gStripes) {
-        int looks = 0;
-        while (stripe.inside.load(std::memory_order_seq_cst) != 0) {
-            if (++looks == kStripePatience) return false;
-        }
-    }
-    return true;
 }
 
 // Unmaps the retired rings once no writer can be inside them. Under gClaimLock.
@@ -298,8 +277,7 @@ status_t WriteToRing(Slot* slot, port_id port, int32 code, const wisp_port_piece
                      int32 count, size_t size, const Deadline& deadline) {
     // Counted inside before the ring is loaded: a ring given up meanwhile stays mapped until
     // this thread has left it.
-    Stripe& stripe = gStripes[static_cast<uint32>(CurrentThread()) % kStripeCount];
-    stripe.inside.fetch_add(1, std::memory_order_seq_cst);
+    InsideMark mark = EnterRingWrite();
     MappedRing* mapped = slot->ring.load(std::memory_order_seq_cst);
     status_t status = kSlotMoved;
     bool readerAlive = true;
@@ -308,7 +286,7 @@ status_t WriteToRing(Slot* slot, port_id port, int32 code, const wisp_port_piece
         status = WriteThroughRing(slot, mapped, code, pieces, count, size, deadline, &readerAlive);
         if (status == B_BAD_PORT_ID) marked = MarkGone(slot, mapped, !readerAlive);
     }
-    stripe.inside.fetch_sub(1, std::memory_order_release);
+    LeaveRingWrite(mark);
     // Given up only after leaving it, so that Retire can unmap it at once.
     if (marked) RetireGone(slot, mapped);
     return status;
