@@ -3,7 +3,8 @@
 // spdlog (synchronous to a null sink and a file, asynchronous to a file), glibc syslog() and an
 // LTTng-UST tracepoint with a live session. Every benchmark that writes to the port keeps within
 // its reader's reach and counts what the reader got ("received", "lost"), so that a drop is
-// never mistaken for speed.
+// never mistaken for speed. Given two CPUs or more, the tracing thread and the reader each keep
+// to one of their own (BenchViewer), as a traced program and its viewer would.
 #include <Message.h>
 #include <Wisp.h>
 #include <WispPorts.h>
