@@ -23,9 +23,12 @@
 
 #include "support/ChildProcess.h"
 #include "support/Process.h"
+#include "support/SelfMemory.h"
 
 namespace {
 
+using wisp_test::AddressSpaceKilobytes;
+using wisp_test::MappedRings;
 using wisp_test::RunInChild;
 
 // The ring header's words: its lane count, and each lane's reservation word and reader's
@@ -248,32 +251,10 @@ TEST(RingGarbageTest, CellCountChangedUnderWritingThreadsClosesTheRing) {
     }
 }
 
-// The mappings of port rings in this process's address space.
-int MappedRings() {
-    FILE* maps = fopen("/proc/self/maps", "r");
-    char line[512];
-    int count = 0;
-    while (maps != nullptr && fgets(line, sizeof(line), maps) != nullptr) {
-        if (strstr(line, "#port-") != nullptr) count++;
-    }
-    if (maps != nullptr) fclose(maps);
-    return count;
-}
-
 // The port closed by one thread of the team while others write to it: every writer finishes or
 // fails its write, none faults, and the rings given up are unmapped rather than kept, however
 // many ports come and go.
 TEST(RingCloseTest, DeletingThePortWhileThreadsWriteIsSafeAndKeepsNoMapping) {
-    auto addressSpace = [] {
-        FILE* status = fopen("/proc/self/status", "r");
-        char line[256];
-        long kilobytes = 0;
-        while (status != nullptr && fgets(line, sizeof(line), status) != nullptr) {
-            if (sscanf(line, "VmSize: %ld kB", &kilobytes) == 1) break;
-        }
-        if (status != nullptr) fclose(status);
-        return kilobytes;
-    };
     long before = 0;
     for (int round = 0; round < 60; round++) {
         port_id port = create_port(100, "closing");
@@ -299,9 +280,9 @@ TEST(RingCloseTest, DeletingThePortWhileThreadsWriteIsSafeAndKeepsNoMapping) {
         // Given-up rings are unmapped once no writer is inside them, at the team's next
         // claim of a ring; at most 16 wait for that. Kept for ever, they would be 60 here.
         EXPECT_LE(MappedRings(), 1 + 16) << "after port " << round;
-        if (round == 9) before = addressSpace();
+        if (round == 9) before = AddressSpaceKilobytes();
     }
-    long after = addressSpace();
+    long after = AddressSpaceKilobytes();
     printf("address space after the 10th port: %ld kB, after the 60th: %ld kB\n", before, after);
 #if !defined(__SANITIZE_THREAD__)
     // A ring is 18 MiB of address space: 50 more kept would be 900 MiB. (ThreadSanitizer's own

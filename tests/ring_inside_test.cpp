@@ -11,33 +11,15 @@
 #include <vector>
 
 #include "kernel/RingInside.h"
+#include "support/SelfMemory.h"
 
 namespace {
 
+using wisp_test::AddressSpaceKilobytes;
+using wisp_test::MappedRings;
+
 status_t WriteSmall(port_id port, int32 index) {
     return write_port_etc(port, 'insd', &index, sizeof(index), B_TIMEOUT, 1);
-}
-
-long AddressSpaceKilobytes() {
-    FILE* status = fopen("/proc/self/status", "r");
-    char line[256];
-    long kilobytes = 0;
-    while (status != nullptr && fgets(line, sizeof(line), status) != nullptr) {
-        if (sscanf(line, "VmSize: %ld kB", &kilobytes) == 1) break;
-    }
-    if (status != nullptr) fclose(status);
-    return kilobytes;
-}
-
-int MappedRings() {
-    FILE* maps = fopen("/proc/self/maps", "r");
-    char line[512];
-    int count = 0;
-    while (maps != nullptr && fgets(line, sizeof(line), maps) != nullptr) {
-        if (strstr(line, "#port-") != nullptr) count++;
-    }
-    if (maps != nullptr) fclose(maps);
-    return count;
 }
 
 // Many more threads than the table has entries, one after another, each writing and ending:

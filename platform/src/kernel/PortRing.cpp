@@ -44,22 +44,9 @@ __attribute__((tls_model("initial-exec"))) thread_local uint32 tLane = 0;
 std::atomic<thread_id> gLaneHolders[kRingMaxLanes];
 std::atomic<uint32> gSharedLanes{0};
 
-bool ThreadLives(thread_id thread) {
-    int saved = errno;
-    bool lives = syscall(SYS_tgkill, CurrentTeam(), thread, 0) == 0 || errno != ESRCH;
-    errno = saved;
-    return lives;
-}
-
 uint32 ChooseLane() {
-    thread_id self = CurrentThread();
     for (uint32 i = 0; i < kRingMaxLanes; i++) {
-        thread_id holder = gLaneHolders[i].load(std::memory_order_relaxed);
-        if (holder == self) return i;  // a thread id used again after its thread ended
-        if ((holder == 0 || !ThreadLives(holder)) &&
-            gLaneHolders[i].compare_exchange_strong(holder, self, std::memory_order_relaxed)) {
-            return i;
-        }
+        if (TakeForCallingThread(&gLaneHolders[i])) return i;
     }
     return gSharedLanes.fetch_add(1, std::memory_order_relaxed) % kRingMaxLanes;
 }

@@ -75,13 +75,6 @@ Barrier CurrentBarrier() {
     return decided;
 }
 
-bool ThreadLives(thread_id thread) {
-    int saved = errno;
-    bool lives = syscall(SYS_tgkill, CurrentTeam(), thread, 0) == 0 || errno != ESRCH;
-    errno = saved;
-    return lives;
-}
-
 // A free entry, or one whose thread has ended, made the calling thread's. False while the
 // barrier is being decided (another thread, or the one this handler interrupted), and for
 // good once there is no barrier or no entry.
@@ -96,14 +89,8 @@ bool TakeEntry() {
         default:
             return false;
     }
-    thread_id self = CurrentThread();
     for (Entry& entry : gEntries) {
-        thread_id holder = entry.holder.load(std::memory_order_relaxed);
-        // An entry held by this id is a thread's whose id was given again after it ended, or
-        // this thread's own, taken while a signal handler interrupted it.
-        if (holder == self ||
-            ((holder == 0 || !ThreadLives(holder)) &&
-             entry.holder.compare_exchange_strong(holder, self, std::memory_order_relaxed))) {
+        if (TakeForCallingThread(&entry.holder)) {
             // An ended thread is inside nothing, whatever its count says.
             entry.inside.store(0, std::memory_order_relaxed);
             tOwnInside = &entry.inside;

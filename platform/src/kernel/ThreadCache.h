@@ -5,12 +5,20 @@
 
 #include <OS.h>
 
+#include <atomic>
+
 namespace wisp_kernel {
 
 // The kernel thread id of the calling thread; correct again in the child after fork().
 thread_id CurrentThread();
 // The process id; correct again in the child after fork().
 team_id CurrentTeam();
+
+// Makes a holder word of a table of per-thread places (a thread id, 0: free) the calling
+// thread's, when it is free, holds a thread of the team that has ended, or holds the calling
+// thread's id already (the id of an ended thread given again, or this thread's own, taken while
+// a signal handler interrupted it). Atomics and tgkill: safe in a signal handler.
+bool TakeForCallingThread(std::atomic<thread_id>* holder);
 
 // The priority given to spawn_thread for the calling thread (B_NORMAL_PRIORITY for threads
 // that spawn_thread did not make).

@@ -2,6 +2,7 @@
 #include <OS.h>
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <stdio.h>
@@ -46,6 +47,13 @@ void ResetIdsInChild() {
 }
 
 [[maybe_unused]] const int kForkHandler = pthread_atfork(nullptr, nullptr, &ResetIdsInChild);
+
+bool ThreadLives(thread_id thread) {
+    int saved = errno;
+    bool lives = syscall(SYS_tgkill, CurrentTeam(), thread, 0) == 0 || errno != ESRCH;
+    errno = saved;
+    return lives;
+}
 
 const StackRange& CurrentStack() {
     if (!tStack.known) {
@@ -133,6 +141,14 @@ bool IsThreadIdText(const char* text) {
     return true;
 }
 }  // namespace
+
+bool TakeForCallingThread(std::atomic<thread_id>* holder) {
+    thread_id self = CurrentThread();
+    thread_id held = holder->load(std::memory_order_relaxed);
+    if (held == self) return true;
+    return (held == 0 || !ThreadLives(held)) &&
+           holder->compare_exchange_strong(held, self, std::memory_order_relaxed);
+}
 
 thread_id CurrentThread() {
     if (tCurrentThread == 0) tCurrentThread = static_cast<thread_id>(syscall(SYS_gettid));
