@@ -137,14 +137,15 @@ void RingLane::CopyOut(uint64 start, void* bytes, size_t size, size_t offset) co
 }
 
 status_t RingLane::Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
-                         std::atomic<uint32>* wake, std::atomic<uint64>* releasedSeen) const {
+                         std::atomic<uint32>* wake, std::atomic<uint64>* releasedSeen,
+                         uint64 stamp) const {
     if (size > LargestMessage()) return B_BAD_VALUE;
     size_t cells = CellsFor(size);
     uint64 start;
     status_t status = Reserve(cells, &start, releasedSeen);
     if (status != B_OK) return status;
     uint32 sizeWord = static_cast<uint32>(size);
-    uint64 stamp = RingStamp();
+    if (stamp == 0) stamp = RingStamp();
     char header[kMessageHeaderSize];
     memcpy(header, &stamp, sizeof(stamp));
     memcpy(header + kCodeOffset, &code, sizeof(code));
