@@ -100,7 +100,7 @@ CounterClock& MachineClock();
 
 // CLOCK_REALTIME in microseconds; *stamp (when given) gets the counter value it was derived
 // from, the ring's stamp of a message written now (0 where the machine has no counter).
-bigtime_t RealTimeMicroseconds(uint64* stamp);
+__attribute__((visibility("hidden"))) bigtime_t RealTimeMicroseconds(uint64* stamp);
 
 }  // namespace wisp_kernel
 

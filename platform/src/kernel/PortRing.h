@@ -144,8 +144,9 @@ struct alignas(64) RingLaneMemo {
     std::atomic<uint64> teamDropEntry{0};  // see Ring::CountTeamDrop
 };
 
-// A ring mapped into this team, with its geometry in this object's own memory.
-class Ring {
+// A ring mapped into this team, with its geometry in this object's own memory. Hidden: the
+// platform's own calls into it are direct, with no PLT between the steps of a write.
+class __attribute__((visibility("hidden"))) Ring {
 public:
     Ring() = default;
     // Checks the header of a mapping of `size` bytes (magic, version, layout, the port, a

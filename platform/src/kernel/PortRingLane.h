@@ -67,7 +67,7 @@ struct RingReaderTally {
     }
 };
 
-class RingLane {
+class __attribute__((visibility("hidden"))) RingLane {
 public:
     RingLane() = default;
     // The lane's geometry, checked by the ring: a power of two of cells; the port and the
