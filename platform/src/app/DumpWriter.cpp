@@ -1,6 +1,8 @@
 // The message dump's lines: digits by std::to_chars, which gives the text printf gives for the
 // same conversion ("%d", "%x", "%g" as the general form with precision 6, "%.1f" as the fixed
-// form with precision 1, nan, inf and -0 included).
+// form with precision 1, nan, inf and -0 included). The bounded parts of a line are written
+// through a local pointer into room reserved once, so that no store has to reload the fill
+// count.
 #include "app/DumpWriter.h"
 
 #include <Entry.h>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr ssize_t kMaxHexBytes = 32;
 constexpr char kHexDigits[] = "0123456789abcdef";
+// Room enough for any number that to_chars writes here.
+constexpr size_t kNumberRoom = 64;
 
 template <typename T>
 bool Read(const void* data, ssize_t size, T* value) {
@@ -24,79 +28,31 @@ bool Read(const void* data, ssize_t size, T* value) {
     return true;
 }
 
-}  // namespace
-
-char* DumpWriter::Room(size_t size) {
-    if (kSize - fUsed < size) Drain();
-    return fBuffer + fUsed;
-}
-
-void DumpWriter::Drain() {
-    if (fUsed > 0) fwrite(fBuffer, 1, fUsed, fOut);
-    fUsed = 0;
-}
-
-void DumpWriter::Finish() {
-    Drain();
-    fflush(fOut);
-}
-
-void DumpWriter::Text(const char* text, size_t length) {
-    // A long text (a field can hold megabytes) goes out in buffer-sized chunks.
-    while (length > 0) {
-        if (fUsed == kSize) Drain();
-        const size_t part = std::min(length, kSize - fUsed);
-        memcpy(fBuffer + fUsed, text, part);
-        fUsed += part;
-        text += part;
-        length -= part;
-    }
-}
-
-void DumpWriter::Text(const char* text) { Text(text, strlen(text)); }
-
-void DumpWriter::Char(char c) {
-    char* at = Room(1);
-    *at = c;
-    Advance(at + 1);
-}
-
-void DumpWriter::Indent(int depth) {
-    size_t spaces = depth > 0 ? static_cast<size_t>(depth) * 4 : 0;
-    while (spaces > 0) {
-        const size_t part = std::min(spaces, kLongestPiece);
-        char* at = Room(part);
-        memset(at, ' ', part);
-        Advance(at + part);
-        spaces -= part;
-    }
+template <size_t N>
+char* Put(char* at, const char (&text)[N]) {
+    memcpy(at, text, N - 1);
+    return at + N - 1;
 }
 
 template <typename T>
-void DumpWriter::Decimal(T value) {
-    char* at = Room(kLongestPiece);
-    Advance(std::to_chars(at, at + kLongestPiece, value).ptr);
+char* PutDecimal(char* at, T value) {
+    return std::to_chars(at, at + kNumberRoom, value).ptr;
 }
 
-void DumpWriter::HexNumber(uint32 value) {
-    char* at = Room(kLongestPiece);
-    Advance(std::to_chars(at, at + kLongestPiece, value, 16).ptr);
+char* PutHexNumber(char* at, uint32 value) {
+    return std::to_chars(at, at + kNumberRoom, value, 16).ptr;
 }
 
-void DumpWriter::General(double value) {
-    char* at = Room(kLongestPiece);
-    Advance(std::to_chars(at, at + kLongestPiece, value, std::chars_format::general, 6).ptr);
+char* PutGeneral(char* at, double value) {
+    return std::to_chars(at, at + kNumberRoom, value, std::chars_format::general, 6).ptr;
 }
 
-// A float's largest value has 39 digits before the point: the piece holds any of them.
-void DumpWriter::Fixed1(double value) {
-    char* at = Room(kLongestPiece);
-    Advance(std::to_chars(at, at + kLongestPiece, value, std::chars_format::fixed, 1).ptr);
+char* PutFixed1(char* at, double value) {
+    return std::to_chars(at, at + kNumberRoom, value, std::chars_format::fixed, 1).ptr;
 }
 
 // A four-character code in quotes, unprintable bytes as \xNN.
-void DumpWriter::Code(uint32 code) {
-    char* at = Room(2 + 4 * 4);
+char* PutCode(char* at, uint32 code) {
     *at++ = '\'';
     for (int shift = 24; shift >= 0; shift -= 8) {
         const unsigned char c = static_cast<unsigned char>(code >> shift);
@@ -110,29 +66,64 @@ void DumpWriter::Code(uint32 code) {
         }
     }
     *at++ = '\'';
-    Advance(at);
+    return at;
 }
 
-void DumpWriter::Hex(const void* data, ssize_t size) {
+// The first bytes in hex, " ..." after them when there are more. Each byte is stored as "hh "
+// in one four-byte store that the next one overlaps; the space after the last is cut.
+char* PutHex(char* at, const void* data, ssize_t size) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    char* at = Room(kMaxHexBytes * 3 + 4);
-    for (ssize_t i = 0; i < size && i < kMaxHexBytes; i++) {
-        if (i > 0) *at++ = ' ';
-        *at++ = kHexDigits[bytes[i] >> 4];
-        *at++ = kHexDigits[bytes[i] & 0xF];
+    const ssize_t shown = std::min(size, kMaxHexBytes);
+    for (ssize_t i = 0; i < shown; i++) {
+        const char triple[4] = {kHexDigits[bytes[i] >> 4], kHexDigits[bytes[i] & 0xF], ' ', 0};
+        memcpy(at, triple, 4);
+        at += 3;
     }
-    if (size > kMaxHexBytes) {
-        memcpy(at, " ...", 4);
-        at += 4;
+    if (shown > 0) at--;
+    if (size > kMaxHexBytes) at = Put(at, " ...");
+    return at;
+}
+
+}  // namespace
+
+void DumpWriter::Drain() {
+    if (fUsed > 0) fwrite(fBuffer, 1, fUsed, fOut);
+    fUsed = 0;
+}
+
+void DumpWriter::Finish() {
+    Drain();
+    fflush(fOut);
+}
+
+void DumpWriter::LongText(const char* text, size_t length) {
+    while (length > 0) {
+        if (fUsed == kSize) Drain();
+        const size_t part = std::min(length, kSize - fUsed);
+        memcpy(fBuffer + fUsed, text, part);
+        fUsed += part;
+        text += part;
+        length -= part;
     }
-    Advance(at);
+}
+
+void DumpWriter::Indent(int depth) {
+    size_t spaces = depth > 0 ? static_cast<size_t>(depth) * 4 : 0;
+    while (spaces > 0) {
+        const size_t part = std::min(spaces, kLongestPiece);
+        char* at = Room(part);
+        memset(at, ' ', part);
+        Advance(at + part);
+        spaces -= part;
+    }
 }
 
 void DumpWriter::MessageHead(uint32 what, int depth) {
     Indent(depth);
-    Text("BMessage(", 9);
-    Code(what);
-    Text(") {\n", 4);
+    char* at = Room(kLongestPiece);
+    at = Put(at, "BMessage(");
+    at = PutCode(at, what);
+    Advance(Put(at, ") {\n"));
 }
 
 void DumpWriter::MessageTail(int depth) {
@@ -143,32 +134,43 @@ void DumpWriter::MessageTail(int depth) {
 void DumpWriter::ItemHead(const char* name, int32 index, type_code type, ssize_t size, int depth) {
     Indent(depth);
     Text(name);
-    Char('[');
-    Decimal(index);
-    Text("], type = ", 10);
-    Code(type);
-    Text(", size = ", 9);
-    Decimal(size);
-    Text(": ", 2);
+    char* at = Room(kLongestPiece);
+    *at++ = '[';
+    at = PutDecimal(at, index);
+    at = Put(at, "], type = ");
+    at = PutCode(at, type);
+    at = Put(at, ", size = ");
+    at = PutDecimal(at, size);
+    Advance(Put(at, ": "));
 }
 
 void DumpWriter::ItemValue(type_code type, const void* data, ssize_t size) {
-    if (!Value(type, data, size)) Hex(data, size);
+    if (!Value(type, data, size)) Advance(PutHex(Room(kLongestPiece), data, size));
     Char('\n');
 }
 
 void DumpWriter::RefValue(const entry_ref& ref) {
-    Text("entry_ref(device=", 17);
-    Decimal(ref.device);
-    Text(", directory=", 12);
-    Decimal(ref.directory);
-    Text(", name=\"", 8);
+    char* at = Room(kLongestPiece);
+    at = Put(at, "entry_ref(device=");
+    at = PutDecimal(at, ref.device);
+    at = Put(at, ", directory=");
+    at = PutDecimal(at, ref.directory);
+    Advance(Put(at, ", name=\""));
     if (ref.name != nullptr) Text(ref.name);
     Text("\")\n", 3);
 }
 
 // The value of one item; false when the bytes do not fit the type.
 bool DumpWriter::Value(type_code type, const void* data, ssize_t size) {
+    if (type == B_STRING_TYPE) {
+        const char* text = static_cast<const char*>(data);
+        if (size < 1 || text[size - 1] != '\0') return false;
+        // Up to the first zero, as the text reads.
+        Char('"');
+        Text(text, strlen(text));
+        Char('"');
+        return true;
+    }
     union {
         int8 i8;
         uint8 u8;
@@ -180,93 +182,83 @@ bool DumpWriter::Value(type_code type, const void* data, ssize_t size) {
         uint64 u64;
         float f;
         double d;
+        float point[2];  // x, y
+        float rect[4];   // left, top, right, bottom
     } v;
+    static_assert(sizeof(v.point) == sizeof(BPoint) && sizeof(v.rect) == sizeof(BRect));
+    char* at = Room(kLongestPiece);
     switch (type) {
         case B_BOOL_TYPE:
             if (!Read(data, size, &v.u8)) return false;
-            Text(v.u8 ? "true" : "false");
-            return true;
+            at = v.u8 ? Put(at, "true") : Put(at, "false");
+            break;
         case B_INT8_TYPE:
             if (!Read(data, size, &v.i8)) return false;
-            Decimal(static_cast<int>(v.i8));
-            return true;
+            at = PutDecimal(at, static_cast<int>(v.i8));
+            break;
         case B_UINT8_TYPE:
             if (!Read(data, size, &v.u8)) return false;
-            Decimal(static_cast<unsigned>(v.u8));
-            return true;
+            at = PutDecimal(at, static_cast<unsigned>(v.u8));
+            break;
         case B_INT16_TYPE:
             if (!Read(data, size, &v.i16)) return false;
-            Decimal(static_cast<int>(v.i16));
-            return true;
+            at = PutDecimal(at, static_cast<int>(v.i16));
+            break;
         case B_UINT16_TYPE:
             if (!Read(data, size, &v.u16)) return false;
-            Decimal(static_cast<unsigned>(v.u16));
-            return true;
+            at = PutDecimal(at, static_cast<unsigned>(v.u16));
+            break;
         case B_INT32_TYPE:
         case B_UINT32_TYPE:
             // The same four bytes, in decimal as their type reads them, then in hex.
             if (!Read(data, size, &v.u32)) return false;
-            if (type == B_INT32_TYPE) {
-                Decimal(static_cast<int32>(v.u32));
-            } else {
-                Decimal(v.u32);
-            }
-            Text(" (0x", 4);
-            HexNumber(v.u32);
-            Char(')');
-            return true;
+            at = type == B_INT32_TYPE ? PutDecimal(at, static_cast<int32>(v.u32))
+                                      : PutDecimal(at, v.u32);
+            at = Put(at, " (0x");
+            at = PutHexNumber(at, v.u32);
+            *at++ = ')';
+            break;
         case B_INT64_TYPE:
             if (!Read(data, size, &v.i64)) return false;
-            Decimal(v.i64);
-            return true;
+            at = PutDecimal(at, v.i64);
+            break;
         case B_UINT64_TYPE:
             if (!Read(data, size, &v.u64)) return false;
-            Decimal(v.u64);
-            return true;
+            at = PutDecimal(at, v.u64);
+            break;
         case B_FLOAT_TYPE:
             if (!Read(data, size, &v.f)) return false;
-            General(v.f);
-            return true;
+            at = PutGeneral(at, v.f);
+            break;
         case B_DOUBLE_TYPE:
             if (!Read(data, size, &v.d)) return false;
-            General(v.d);
-            return true;
-        case B_POINT_TYPE: {
-            BPoint point;
-            if (!Read(data, size, &point)) return false;
-            Text("BPoint(x:", 9);
-            Fixed1(point.x);
-            Text(", y:", 4);
-            Fixed1(point.y);
-            Char(')');
-            return true;
-        }
-        case B_RECT_TYPE: {
-            BRect rect;
-            if (!Read(data, size, &rect)) return false;
-            Text("BRect(l:", 8);
-            Fixed1(rect.left);
-            Text(", t:", 4);
-            Fixed1(rect.top);
-            Text(", r:", 4);
-            Fixed1(rect.right);
-            Text(", b:", 4);
-            Fixed1(rect.bottom);
-            Char(')');
-            return true;
-        }
-        case B_STRING_TYPE: {
-            const char* text = static_cast<const char*>(data);
-            if (size < 1 || text[size - 1] != '\0') return false;
-            // Up to the first zero, as the text reads.
-            Char('"');
-            Text(text, strlen(text));
-            Char('"');
-            return true;
-        }
+            at = PutGeneral(at, v.d);
+            break;
+        case B_POINT_TYPE:
+            if (!Read(data, size, &v.point)) return false;
+            at = Put(at, "BPoint(x:");
+            at = PutFixed1(at, v.point[0]);
+            at = Put(at, ", y:");
+            at = PutFixed1(at, v.point[1]);
+            *at++ = ')';
+            break;
+        case B_RECT_TYPE:
+            if (!Read(data, size, &v.rect)) return false;
+            at = Put(at, "BRect(l:");
+            at = PutFixed1(at, v.rect[0]);
+            at = Put(at, ", t:");
+            at = PutFixed1(at, v.rect[1]);
+            at = Put(at, ", r:");
+            at = PutFixed1(at, v.rect[2]);
+            at = Put(at, ", b:");
+            at = PutFixed1(at, v.rect[3]);
+            *at++ = ')';
+            break;
         default:
             return false;
     }
+    Advance(at);
+    return true;
 }
 
 }  // namespace wisp_app

@@ -8,12 +8,14 @@
 #include <SupportDefs.h>
 #include <TypeConstants.h>
 #include <stdio.h>
+#include <string.h>
 
 struct entry_ref;
 
 namespace wisp_app {
 
-class DumpWriter {
+// Hidden: the calls between its parts are direct, not through the library's symbol table.
+class __attribute__((visibility("hidden"))) DumpWriter {
 public:
     explicit DumpWriter(FILE* out) : fOut(out) {}
     DumpWriter(const DumpWriter&) = delete;
@@ -28,32 +30,41 @@ public:
     // fit the type; then the end of the line.
     void ItemValue(type_code type, const void* data, ssize_t size);
     void RefValue(const entry_ref& ref);
-    void Text(const char* text, size_t length);
-    void Text(const char* text);
-    void Char(char c);
+    void Text(const char* text, size_t length) {
+        if (length <= kSize - fUsed) {
+            memcpy(fBuffer + fUsed, text, length);
+            fUsed += length;
+        } else {
+            LongText(text, length);
+        }
+    }
+    void Text(const char* text) { Text(text, strlen(text)); }
+    void Char(char c) {
+        *Room(1) = c;
+        fUsed++;
+    }
 
     // Hands what is pending to the stream, then flushes the stream.
     void Finish();
 
 private:
-    // The longest piece written at once: a number, a code, the hex of an item, the indent.
+    // The longest piece written at once: the bounded part of a line (a code, numbers, the hex
+    // of an item; a float's largest value has 39 digits before the point).
     static constexpr size_t kLongestPiece = 512;
     static constexpr size_t kSize = 4096;
 
     // Room for size (at most kLongestPiece) bytes at the end of the buffer.
-    char* Room(size_t size);
+    char* Room(size_t size) {
+        if (kSize - fUsed < size) Drain();
+        return fBuffer + fUsed;
+    }
+    // A text longer than the room left (a field can hold megabytes), in buffer-sized chunks.
+    void LongText(const char* text, size_t length);
     void Advance(char* end) { fUsed = static_cast<size_t>(end - fBuffer); }
     void Drain();
 
     void Indent(int depth);
-    void Code(uint32 code);
-    void Hex(const void* data, ssize_t size);
     bool Value(type_code type, const void* data, ssize_t size);
-    template <typename T>
-    void Decimal(T value);
-    void HexNumber(uint32 value);
-    void General(double value);
-    void Fixed1(double value);
 
     FILE* fOut;
     size_t fUsed = 0;

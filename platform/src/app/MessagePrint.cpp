@@ -61,7 +61,9 @@ bool PrintableAsGiven(const wisp_dump_item* items, int32 count) {
         }
         // A second item of a name joins the first one's field.
         for (int32 j = 0; j < i; j++) {
-            if (strcmp(items[j].name, item.name) == 0) return false;
+            if (items[j].name[0] == item.name[0] && strcmp(items[j].name, item.name) == 0) {
+                return false;
+            }
         }
     }
     return true;
