@@ -4,8 +4,8 @@
 // trace (the 1 KB description buffer, the record) belongs to an out-of-line sender, so that a
 // disabled call costs the test alone. The variadic ones have fronts in assembly on x86-64
 // (core/TraceFront.S): a variadic C++ function builds a frame before its first test.
-#include <Message.h>
 #include <OS.h>
+#include <WispMessageDump.h>
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdio.h>
@@ -47,17 +47,22 @@ __attribute__((noinline)) void SendClass(WispCategory category, WispEvent event,
                     FieldOrder::kDetailsLast);
 }
 
-// The entry is also printed to standard output with the message dump, which needs the message
-// itself: it is built for the print alone, with the texts that are sent.
+// The entry is also printed to standard output: the dump of the message that is sent, written
+// from its fields as they are, without building the message.
 void PrintEntry(const wisp::FingerPrint& record, FieldText file, FieldText method,
                 FieldText description) {
-    BMessage message;
-    message.AddData(wisp::kRecordField, B_RAW_TYPE, &record, sizeof(record), true, 1);
-    message.AddString(wisp::kFileField, file.bytes);
-    message.AddString(wisp::kMethodField, method.bytes);
-    message.AddString(wisp::kDetailsField, "");
-    message.AddString(wisp::kDescriptionField, description.bytes);
-    message.PrintToStream();
+    auto text = [](const char* name, FieldText field) {
+        return wisp_dump_item{name, B_STRING_TYPE, field.bytes,
+                              static_cast<ssize_t>(field.length) + 1};
+    };
+    const wisp_dump_item items[] = {
+        {wisp::kRecordField, B_RAW_TYPE, &record, sizeof(record)},
+        text(wisp::kFileField, file),
+        text(wisp::kMethodField, method),
+        text(wisp::kDetailsField, kEmpty),
+        text(wisp::kDescriptionField, description),
+    };
+    wisp_print_message_items(0, items, sizeof(items) / sizeof(items[0]));
 }
 
 __attribute__((noinline)) void SendEntry(int64_t start, WispCategory category, unsigned long line,
