@@ -51,7 +51,9 @@ private:
     // The longest piece written at once: the bounded part of a line (a code, numbers, the hex
     // of an item; a float's largest value has 39 digits before the point).
     static constexpr size_t kLongestPiece = 512;
-    static constexpr size_t kSize = 4096;
+    // On the stack of a traced thread (the method entry's print): small, as a thread's stack
+    // may be; a longer dump is handed on in more pieces.
+    static constexpr size_t kSize = 2048;
 
     // Room for size (at most kLongestPiece) bytes at the end of the buffer.
     char* Room(size_t size) {
