@@ -8,8 +8,10 @@
 #include <WispMessageDump.h>
 #include <stdarg.h>
 #include <stddef.h>
-#include <stdio.h>
+#include <string.h>
 #include <wisp/Trace.h>
+
+#include <charconv>
 
 #include "core/Enablement.h"
 #include "core/FrontLayout.h"
@@ -166,6 +168,22 @@ void TraceMethod::TraceExit() {
 
 namespace wisp {
 
+namespace {
+// What printf's "%0<width>li" writes: the sign, then the digits, zeros before them up to
+// `width` characters in all.
+char* PutPadded(char* at, long value, int width) {
+    char digits[24];
+    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : value;
+    char* end = std::to_chars(digits, digits + sizeof(digits), magnitude).ptr;
+    int length = static_cast<int>(end - digits);
+    if (value < 0) *at++ = '-';
+    for (int written = length + (value < 0); written < width; written++) *at++ = '0';
+    memcpy(at, digits, static_cast<size_t>(length));
+    return at + length;
+}
+}  // namespace
+
+// "H:MM:SS.UUUUUU", without the leading parts that are 0 (the first part shown unpadded).
 void FormatElapsed(char* buffer, int64_t elapsed) {
     // Each part is formatted on its own, so a negative time shows its sign in every part.
     int64_t secs = elapsed / 1000000;
@@ -173,16 +191,21 @@ void FormatElapsed(char* buffer, int64_t elapsed) {
     long minutes = static_cast<int32_t>((secs / 60) % 60);
     long seconds = static_cast<int32_t>(secs % 60);
     long micros = static_cast<int32_t>(elapsed - secs * 1000000);
-    constexpr size_t kSize = 32;
+    char* at = buffer;
     if (hours != 0) {
-        snprintf(buffer, kSize, "%li:%02li:%02li.%06li", hours, minutes, seconds, micros);
-    } else if (minutes != 0) {
-        snprintf(buffer, kSize, "%li:%02li.%06li", minutes, seconds, micros);
-    } else if (seconds != 0) {
-        snprintf(buffer, kSize, "%li.%06li", seconds, micros);
-    } else {
-        snprintf(buffer, kSize, ".%06li", micros);
+        at = PutPadded(at, hours, 0);
+        *at++ = ':';
     }
+    if (hours != 0 || minutes != 0) {
+        at = PutPadded(at, minutes, hours != 0 ? 2 : 0);
+        *at++ = ':';
+    }
+    if (hours != 0 || minutes != 0 || seconds != 0) {
+        at = PutPadded(at, seconds, hours != 0 || minutes != 0 ? 2 : 0);
+    }
+    *at++ = '.';
+    at = PutPadded(at, micros, 6);
+    *at = '\0';
 }
 
 }  // namespace wisp
