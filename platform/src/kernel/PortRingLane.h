@@ -67,7 +67,7 @@ struct RingReaderTally {
     }
 };
 
-class __attribute__((visibility("hidden"))) RingLane {
+class RingLane {
 public:
     RingLane() = default;
     // The lane's geometry, checked by the ring: a power of two of cells; the port and the
@@ -85,7 +85,7 @@ public:
     // read it now.
     status_t Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
                    std::atomic<uint32>* wake, std::atomic<uint64>* releasedSeen,
-                   uint64 stamp) const;
+                   uint64 stamp = 0) const;
     status_t ReserveOnly(int32 code, size_t size) const;
 
     // Reader side (one thread at a time).
@@ -118,6 +118,7 @@ private:
     void PrefetchNext() const;
     std::atomic<uint64>& Word(uint64 position) const { return fWords[position & fIndexMask]; }
     uint64 LapOf(uint64 position) const { return position >> fCellShift; }
+    uint64 NextLapOf(uint64 position) const;
     // Whether position p lies in [from, to) of the lane's positions.
     bool Between(uint64 from, uint64 p, uint64 to) const;
 
