@@ -145,7 +145,7 @@ struct alignas(64) RingLaneMemo {
 };
 
 // A ring mapped into this team, with its geometry in this object's own memory. Hidden: the
-// platform's own calls into it are direct, with no PLT between the steps of a write.
+// platform's own calls into it are direct, with no PLT (RingLane stays visible to its tests).
 class __attribute__((visibility("hidden"))) Ring {
 public:
     Ring() = default;
