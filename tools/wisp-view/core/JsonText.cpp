@@ -4,6 +4,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace wisp_view {
 
 namespace {
@@ -59,7 +63,7 @@ size_t Utf8SequenceLength(const unsigned char* text, size_t left) {
 }
 
 // Whether the eight bytes at text are all printable ASCII other than the quote and the
-// backslash, looked at as one word: the usual case, which needs no byte by byte look.
+// backslash, looked at as one word.
 bool IsPlainWord(const char* text) {
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kHighs = 0x8080808080808080u;
@@ -69,6 +73,42 @@ bool IsPlainWord(const char* text) {
     uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;  // some byte < 0x20
     uint64_t special = hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'));
     return ((word & kHighs) | below | special) == 0;
+}
+
+#ifdef __SSE2__
+// The bits of the sixteen bytes at text that are not plain: below 0x20 or from 0x80 on (one
+// signed compare finds both), the quote or the backslash.
+unsigned NotPlainBits(const char* text) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(special));
+}
+#endif
+
+// How many bytes from text on need no escaping and no UTF-8 check: the usual case, so it is
+// looked at sixteen or eight bytes at once, never byte by byte when it can be helped.
+size_t PlainRun(const char* text, size_t length) {
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= length; i += 16) {
+        if (unsigned bits = NotPlainBits(text + i)) return i + __builtin_ctz(bits);
+    }
+    if (i < length && length >= 16) {
+        // The last sixteen bytes, some of them looked at already.
+        size_t last = length - 16;
+        unsigned bits = NotPlainBits(text + last) >> (i - last);
+        return bits ? i + __builtin_ctz(bits) : length;
+    }
+#endif
+    while (i + 8 <= length && IsPlainWord(text + i)) i += 8;
+    while (i < length) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') break;
+        i++;
+    }
+    return i;
 }
 
 // Where the escaping writes: a string it appends to, or a buffer that is large enough.
@@ -92,13 +132,9 @@ void EscapeJson(Output& out, const char* text, size_t length) {
     size_t plainStart = 0;
     auto flushPlain = [&](size_t end) { out.Append(text + plainStart, end - plainStart); };
     for (size_t i = 0; i < length;) {
-        while (i + 8 <= length && IsPlainWord(text + i)) i += 8;
+        i += PlainRun(text + i, length - i);
         if (i == length) break;
         unsigned char byte = bytes[i];
-        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
-            i++;
-            continue;
-        }
         if (byte >= 0x80) {
             size_t sequence = Utf8SequenceLength(bytes + i, length - i);
             if (sequence > 0) {

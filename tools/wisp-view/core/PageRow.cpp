@@ -3,8 +3,7 @@
 
 #include <string.h>
 
-#include <charconv>
-
+#include "core/Decimal.h"
 #include "core/JsonText.h"
 
 namespace wisp_view {
@@ -14,13 +13,11 @@ namespace {
 constexpr size_t kTextCount = 4;
 constexpr std::string Trace::*kTexts[kTextCount] = {&Trace::file, &Trace::method,
                                                     &Trace::description, &Trace::details};
-// The longest decimal of a 64-bit number, with its sign.
-constexpr size_t kMaxNumber = 20;
 // The numbers of a row, and the brackets and commas around its values.
-constexpr size_t kFixedJson = 7 * (kMaxNumber + 1) + kTextCount * 1 + 2;
+constexpr size_t kFixedJson = 7 * (kMaxDecimalWrite + 1) + kTextCount * 1 + 2;
 
 char* Number(char* out, int64_t value) {
-    out = std::to_chars(out, out + kMaxNumber, value).ptr;
+    out = WriteDecimal(out, value);
     *out = ',';
     return out + 1;
 }
