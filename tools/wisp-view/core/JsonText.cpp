@@ -75,11 +75,14 @@ bool IsPlainWord(const char* text) {
     return ((word & kHighs) | below | special) == 0;
 }
 
+bool IsPlainByte(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
 #ifdef __SSE2__
-// The bits of the sixteen bytes at text that are not plain: below 0x20 or from 0x80 on (one
-// signed compare finds both), the quote or the backslash.
-unsigned NotPlainBits(const char* text) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+// The bits of the sixteen bytes that are not plain: below 0x20 or from 0x80 on (one signed
+// compare finds both), the quote or the backslash.
+unsigned NotPlainBits(__m128i bytes) {
     __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
                                    _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
                                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
@@ -87,89 +90,87 @@ unsigned NotPlainBits(const char* text) {
 }
 #endif
 
-// How many bytes from text on need no escaping and no UTF-8 check: the usual case, so it is
-// looked at sixteen or eight bytes at once, never byte by byte when it can be helped.
-size_t PlainRun(const char* text, size_t length) {
+// Copies the bytes from text on that need no escaping and no UTF-8 check to out, and returns
+// how many there were: the usual case, so they are looked at and copied sixteen or eight bytes
+// at once. Bytes past the returned count may be written too, never past `length`; what follows
+// overwrites them.
+size_t CopyPlain(char* out, const char* text, size_t length) {
     size_t i = 0;
 #ifdef __SSE2__
-    for (; i + 16 <= length; i += 16) {
-        if (unsigned bits = NotPlainBits(text + i)) return i + __builtin_ctz(bits);
-    }
-    if (i < length && length >= 16) {
-        // The last sixteen bytes, some of them looked at already.
+    if (length >= 16) {
+        for (; i + 16 <= length; i += 16) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), block);
+            if (unsigned bits = NotPlainBits(block)) return i + __builtin_ctz(bits);
+        }
+        if (i == length) return i;
+        // The last sixteen bytes, some of them looked at and copied already (the same bytes
+        // again).
         size_t last = length - 16;
-        unsigned bits = NotPlainBits(text + last) >> (i - last);
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last), block);
+        unsigned bits = NotPlainBits(block) >> (i - last);
         return bits ? i + __builtin_ctz(bits) : length;
     }
 #endif
-    while (i + 8 <= length && IsPlainWord(text + i)) i += 8;
-    while (i < length) {
-        unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') break;
-        i++;
+    if (length >= 8) {
+        // Two words that overlap when the text is shorter than sixteen.
+        memcpy(out, text, 8);
+        memcpy(out + length - 8, text + length - 8, 8);
+        if (IsPlainWord(text) && IsPlainWord(text + length - 8)) return length;
     }
+    for (; i < length && IsPlainByte(static_cast<unsigned char>(text[i])); i++) out[i] = text[i];
     return i;
 }
 
-// Where the escaping writes: a string it appends to, or a buffer that is large enough.
-struct StringOutput {
-    std::string& out;
-    void Append(const char* bytes, size_t size) { out.append(bytes, size); }
-};
-struct BufferOutput {
-    char* at;
-    void Append(const char* bytes, size_t size) {
-        memcpy(at, bytes, size);
-        at += size;
-    }
-};
-
-template <typename Output>
-void EscapeJson(Output& out, const char* text, size_t length) {
+// Writes the escape of a byte that is not plain and not part of a valid UTF-8 sequence;
+// returns the end.
+char* WriteEscape(char* out, unsigned char byte) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    out.Append("\"", 1);
-    size_t plainStart = 0;
-    auto flushPlain = [&](size_t end) { out.Append(text + plainStart, end - plainStart); };
-    for (size_t i = 0; i < length;) {
-        i += PlainRun(text + i, length - i);
-        if (i == length) break;
-        unsigned char byte = bytes[i];
-        if (byte >= 0x80) {
-            size_t sequence = Utf8SequenceLength(bytes + i, length - i);
-            if (sequence > 0) {
-                i += sequence;
-                continue;
-            }
-        }
-        flushPlain(i);
-        if (byte >= 0x80) {
-            out.Append(kReplacement, sizeof(kReplacement) - 1);
-        } else if (const char* escape = ShortEscapeOf(byte)) {
-            out.Append(escape, 2);
-        } else {
-            const char hex[6] = {
-                '\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
-            out.Append(hex, sizeof(hex));
-        }
-        i++;
-        plainStart = i;
+    if (byte >= 0x80) {
+        memcpy(out, kReplacement, sizeof(kReplacement) - 1);
+        return out + sizeof(kReplacement) - 1;
     }
-    flushPlain(length);
-    out.Append("\"", 1);
+    if (const char* escape = ShortEscapeOf(byte)) {
+        memcpy(out, escape, 2);
+        return out + 2;
+    }
+    const char hex[6] = {'\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+    memcpy(out, hex, sizeof(hex));
+    return out + sizeof(hex);
 }
 
 }  // namespace
 
-void AppendJsonString(std::string& out, const char* text, size_t length) {
-    StringOutput output{out};
-    EscapeJson(output, text, length);
+char* WriteJsonString(char* out, const char* text, size_t length) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    *out++ = '"';
+    for (size_t i = 0;;) {
+        // Each byte read so far took at most six of the buffer, so the room left is at least six
+        // times the bytes left: CopyPlain never writes past their count.
+        size_t plain = CopyPlain(out, text + i, length - i);
+        out += plain;
+        i += plain;
+        if (i == length) break;
+        size_t sequence = bytes[i] >= 0x80 ? Utf8SequenceLength(bytes + i, length - i) : 0;
+        if (sequence > 0) {
+            memcpy(out, text + i, sequence);
+            out += sequence;
+            i += sequence;
+        } else {
+            out = WriteEscape(out, bytes[i]);
+            i++;
+        }
+    }
+    *out++ = '"';
+    return out;
 }
 
-char* WriteJsonString(char* out, const char* text, size_t length) {
-    BufferOutput output{out};
-    EscapeJson(output, text, length);
-    return output.at;
+void AppendJsonString(std::string& out, const char* text, size_t length) {
+    size_t at = out.size();
+    out.resize(at + MaxJsonStringSize(length));
+    char* end = WriteJsonString(&out[at], text, length);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 }  // namespace wisp_view
