@@ -39,11 +39,22 @@ inline char* StoreWord(char* out, uint64_t word) {
     return out;
 }
 
+// "00" to "99".
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // value < 10^8 without leading zeros; 0 as "0".
 inline char* WriteLeading(char* out, uint32_t value) {
+    // Categories, events and most lines: one or two digits.
     if (value < 10) {
         *out = static_cast<char>('0' + value);
         return out + 1;
+    }
+    if (value < 100) {
+        memcpy(out, &kPairs[2 * value], 2);
+        return out + 2;
     }
     uint64_t digits = EightDigits(value);
     // The leading zeros are the lowest bytes that are zero.

@@ -94,7 +94,7 @@ unsigned NotPlainBits(__m128i bytes) {
 // how many there were: the usual case, so they are looked at and copied sixteen or eight bytes
 // at once. Bytes past the returned count may be written too, never past `length`; what follows
 // overwrites them.
-size_t CopyPlain(char* out, const char* text, size_t length) {
+__attribute__((always_inline)) inline size_t CopyPlain(char* out, const char* text, size_t length) {
     size_t i = 0;
 #ifdef __SSE2__
     if (length >= 16) {
@@ -140,18 +140,11 @@ char* WriteEscape(char* out, unsigned char byte) {
     return out + sizeof(hex);
 }
 
-}  // namespace
-
-char* WriteJsonString(char* out, const char* text, size_t length) {
+// Writes the rest of the text from `i` on, where a byte that is not plain stands.
+__attribute__((noinline)) char* WriteJsonRest(char* out, const char* text, size_t i,
+                                              size_t length) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    *out++ = '"';
-    for (size_t i = 0;;) {
-        // Each byte read so far took at most six of the buffer, so the room left is at least six
-        // times the bytes left: CopyPlain never writes past their count.
-        size_t plain = CopyPlain(out, text + i, length - i);
-        out += plain;
-        i += plain;
-        if (i == length) break;
+    while (i < length) {
         size_t sequence = bytes[i] >= 0x80 ? Utf8SequenceLength(bytes + i, length - i) : 0;
         if (sequence > 0) {
             memcpy(out, text + i, sequence);
@@ -161,9 +154,27 @@ char* WriteJsonString(char* out, const char* text, size_t length) {
             out = WriteEscape(out, bytes[i]);
             i++;
         }
+        // Each byte read so far took at most six of the buffer, so the room left is at least
+        // six times the bytes left: CopyPlain never writes past their count.
+        size_t plain = CopyPlain(out, text + i, length - i);
+        out += plain;
+        i += plain;
     }
     *out++ = '"';
     return out;
+}
+
+}  // namespace
+
+char* WriteJsonString(char* out, const char* text, size_t length) {
+    // Most texts are plain from end to end: they take this path alone, which calls nothing.
+    *out++ = '"';
+    size_t plain = CopyPlain(out, text, length);
+    if (__builtin_expect(plain == length, 1)) {
+        out[length] = '"';
+        return out + length + 1;
+    }
+    return WriteJsonRest(out + plain, text, plain, length);
 }
 
 void AppendJsonString(std::string& out, const char* text, size_t length) {
