@@ -25,15 +25,16 @@
 #include <WispPorts.h>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -436,15 +437,15 @@ private:
         return fd;
     }
 
-    // Until the server closes the stream, or Stop.
+    // Until the server closes the stream, or Stop (a read waits at most a tenth of a second).
     void Receive(int fd) {
+        timeval wait = {0, 100000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
         std::vector<char> buffer(kPageReadBuffer);
         while (!fStop.load(std::memory_order_relaxed)) {
-            pollfd ready = {fd, POLLIN, 0};
-            if (poll(&ready, 1, 100) == 0) continue;
             ssize_t got = recv(fd, buffer.data(), buffer.size(), 0);
-            if (got <= 0) return;
-            fBytes.fetch_add(got, std::memory_order_relaxed);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return;
+            if (got > 0) fBytes.fetch_add(got, std::memory_order_relaxed);
         }
     }
 
