@@ -150,3 +150,43 @@ TEST(TraceWireTest, MethodEntryAndExitAreTheFlattenedEquivalentMessages) {
 }
 
 }  // namespace
+
+// The entry's print is the dump of the message it stands for, whatever its texts hold.
+TEST(TraceWireTest, MethodEntryPrintsTheDumpOfItsMessage) {
+    const std::string longText(1500, 'x');
+    const std::string longMethod(6000, 'm');  // longer than the dump's buffer
+    struct Case {
+        const char* name;
+        std::function<void()> trace;
+        std::string file, method, description;
+    } cases[] = {
+        {"formatted", [] { TraceMethod scope(5, 41, "s.cpp", "S::Run()", "n=%d %s", -3, "x"); },
+         "s.cpp", "S::Run()", "n=-3 x"},
+        {"NULL format and texts", [] { TraceMethod scope(5, 42, nullptr, nullptr, nullptr); }, "",
+         "", ""},
+        {"empty description", [] { TraceMethod scope(5, 43, "s.cpp", "S", "%s", ""); }, "s.cpp",
+         "S", ""},
+        {"a zero ends the text", [] { TraceMethod scope(5, 44, "s.cpp", "S", "ab%cde", 0); },
+         "s.cpp", "S", "ab"},
+        {"long texts, description cut at 1023",
+         [&] { TraceMethod scope(5, 45, "s.cpp", longMethod.c_str(), "%s", longText.c_str()); },
+         "s.cpp", longMethod, longText.substr(0, 1023)},
+    };
+    for (const Case& c : cases) {
+        TraceReceiver viewer;
+        viewer.SetMask(5, wisp::kMethodEntryEvent);
+        testing::internal::CaptureStdout();
+        c.trace();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ReceivedTrace trace;
+        ASSERT_TRUE(viewer.Receive(&trace)) << c.name;
+        BMessage entry = EquivalentMessage(
+            trace.record, {{"F", c.file}, {"M", c.method}, {"X", ""}, {"D", c.description}});
+        testing::internal::CaptureStdout();
+        entry.PrintToStream();
+        const std::string expected = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(printed == expected)
+            << c.name << ": " << FirstDifference(printed, expected) << "\n"
+            << printed.substr(0, 400);
+    }
+}

@@ -4,12 +4,14 @@
 // trace (the 1 KB description buffer, the record) belongs to an out-of-line sender, so that a
 // disabled call costs the test alone. The variadic ones have fronts in assembly on x86-64
 // (core/TraceFront.S): a variadic C++ function builds a frame before its first test.
-#include <Message.h>
 #include <OS.h>
+#include <WispMessageDump.h>
 #include <stdarg.h>
 #include <stddef.h>
-#include <stdio.h>
+#include <string.h>
 #include <wisp/Trace.h>
+
+#include <charconv>
 
 #include "core/Enablement.h"
 #include "core/FrontLayout.h"
@@ -47,17 +49,22 @@ __attribute__((noinline)) void SendClass(WispCategory category, WispEvent event,
                     FieldOrder::kDetailsLast);
 }
 
-// The entry is also printed to standard output with the message dump, which needs the message
-// itself: it is built for the print alone, with the texts that are sent.
+// The entry is also printed to standard output: the dump of the message that is sent, written
+// from its fields as they are, without building the message.
 void PrintEntry(const wisp::FingerPrint& record, FieldText file, FieldText method,
                 FieldText description) {
-    BMessage message;
-    message.AddData(wisp::kRecordField, B_RAW_TYPE, &record, sizeof(record), true, 1);
-    message.AddString(wisp::kFileField, file.bytes);
-    message.AddString(wisp::kMethodField, method.bytes);
-    message.AddString(wisp::kDetailsField, "");
-    message.AddString(wisp::kDescriptionField, description.bytes);
-    message.PrintToStream();
+    auto text = [](const char* name, FieldText field) {
+        return wisp_dump_item{name, B_STRING_TYPE, field.bytes,
+                              static_cast<ssize_t>(field.length) + 1};
+    };
+    const wisp_dump_item items[] = {
+        {wisp::kRecordField, B_RAW_TYPE, &record, sizeof(record)},
+        text(wisp::kFileField, file),
+        text(wisp::kMethodField, method),
+        text(wisp::kDetailsField, kEmpty),
+        text(wisp::kDescriptionField, description),
+    };
+    wisp_print_message_items(0, items, sizeof(items) / sizeof(items[0]));
 }
 
 __attribute__((noinline)) void SendEntry(int64_t start, WispCategory category, unsigned long line,
@@ -161,6 +168,22 @@ void TraceMethod::TraceExit() {
 
 namespace wisp {
 
+namespace {
+// What printf's "%0<width>li" writes: the sign, then the digits, zeros before them up to
+// `width` characters in all.
+char* PutPadded(char* at, long value, int width) {
+    char digits[24];
+    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : value;
+    char* end = std::to_chars(digits, digits + sizeof(digits), magnitude).ptr;
+    int length = static_cast<int>(end - digits);
+    if (value < 0) *at++ = '-';
+    for (int written = length + (value < 0); written < width; written++) *at++ = '0';
+    memcpy(at, digits, static_cast<size_t>(length));
+    return at + length;
+}
+}  // namespace
+
+// "H:MM:SS.UUUUUU", without the leading parts that are 0 (the first part shown unpadded).
 void FormatElapsed(char* buffer, int64_t elapsed) {
     // Each part is formatted on its own, so a negative time shows its sign in every part.
     int64_t secs = elapsed / 1000000;
@@ -168,16 +191,21 @@ void FormatElapsed(char* buffer, int64_t elapsed) {
     long minutes = static_cast<int32_t>((secs / 60) % 60);
     long seconds = static_cast<int32_t>(secs % 60);
     long micros = static_cast<int32_t>(elapsed - secs * 1000000);
-    constexpr size_t kSize = 32;
+    char* at = buffer;
     if (hours != 0) {
-        snprintf(buffer, kSize, "%li:%02li:%02li.%06li", hours, minutes, seconds, micros);
-    } else if (minutes != 0) {
-        snprintf(buffer, kSize, "%li:%02li.%06li", minutes, seconds, micros);
-    } else if (seconds != 0) {
-        snprintf(buffer, kSize, "%li.%06li", seconds, micros);
-    } else {
-        snprintf(buffer, kSize, ".%06li", micros);
+        at = PutPadded(at, hours, 0);
+        *at++ = ':';
     }
+    if (hours != 0 || minutes != 0) {
+        at = PutPadded(at, minutes, hours != 0 ? 2 : 0);
+        *at++ = ':';
+    }
+    if (hours != 0 || minutes != 0 || seconds != 0) {
+        at = PutPadded(at, seconds, hours != 0 || minutes != 0 ? 2 : 0);
+    }
+    *at++ = '.';
+    at = PutPadded(at, micros, 6);
+    *at = '\0';
 }
 
 }  // namespace wisp

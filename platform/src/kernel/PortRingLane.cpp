@@ -72,6 +72,12 @@ void RingLane::Init(RingLaneHeader* header, std::atomic<uint64>* words, char* ce
 
 size_t RingLane::LargestMessage() const { return fBytes - kMessageHeaderSize; }
 
+// The lap the cell of `position` has when the writers next reach it: 0 again once the
+// positions pass the end of their range (a multiple of every lane's cell count).
+uint64 RingLane::NextLapOf(uint64 position) const {
+    return LapOf((position + fCellCount) & kPositionMask);
+}
+
 bool RingLane::Between(uint64 from, uint64 p, uint64 to) const {
     uint64 span = Distance(from, to);
     return span <= fCellCount && Distance(from, p) < span;
@@ -322,8 +328,8 @@ RingNext RingLane::Look(bigtime_t (*clock)(), RingReaderTally* tally) {
             }
             expected = reserved;
         }
-        if (!Word(position).compare_exchange_strong(expected, ControlWord(lap + 1, kFree, 0),
-                                                    std::memory_order_seq_cst)) {
+        if (!Word(position).compare_exchange_strong(
+                expected, ControlWord(NextLapOf(position), kFree, 0), std::memory_order_seq_cst)) {
             continue;  // published at the last moment
         }
         tally->CountAbandoned();
@@ -384,12 +390,12 @@ void RingLane::ShareReleased() {
 // writer that sees it also sees the freed words.
 void RingLane::Release(uint64 start, uint64 cells) {
     // In at most two runs of words, each of one lap: up to the lane's end, then from its start
-    // (where the lap is one more, or the position range wrapped to lap 0).
+    // (where the lap is the next one).
     uint64 position = start & kPositionMask;
     while (cells > 0) {
         uint64 index = position & fIndexMask;
         uint64 run = fCellCount - index < cells ? fCellCount - index : cells;
-        uint64 freed = ControlWord(LapOf(position) + 1, kFree, 0);
+        uint64 freed = ControlWord(NextLapOf(position), kFree, 0);
         for (uint64 i = 0; i < run; i++) fWords[index + i].store(freed, std::memory_order_relaxed);
         cells -= run;
         position = (position + run) & kPositionMask;

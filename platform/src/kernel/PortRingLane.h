@@ -116,6 +116,7 @@ private:
     void PrefetchNext() const;
     std::atomic<uint64>& Word(uint64 position) const { return fWords[position & fIndexMask]; }
     uint64 LapOf(uint64 position) const { return position >> fCellShift; }
+    uint64 NextLapOf(uint64 position) const;
     // Whether position p lies in [from, to) of the lane's positions.
     bool Between(uint64 from, uint64 p, uint64 to) const;
 

@@ -9,6 +9,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <initializer_list>
+
 #include "kernel/ThreadCache.h"
 
 namespace wisp_kernel {
@@ -89,12 +91,16 @@ bool TakeEntry() {
         default:
             return false;
     }
-    for (Entry& entry : gEntries) {
-        if (TakeForCallingThread(&entry.holder)) {
-            // An ended thread is inside nothing, whatever its count says.
-            entry.inside.store(0, std::memory_order_relaxed);
-            tOwnInside = &entry.inside;
-            return true;
+    // A free entry first; only then the entries of threads that may have ended, each asked
+    // with a system call: a team of many living threads costs a new thread no call at all.
+    for (bool askHolder : {false, true}) {
+        for (Entry& entry : gEntries) {
+            if (TakeForCallingThread(&entry.holder, askHolder)) {
+                // An ended thread is inside nothing, whatever its count says.
+                entry.inside.store(0, std::memory_order_relaxed);
+                tOwnInside = &entry.inside;
+                return true;
+            }
         }
     }
     tNoEntry = true;

@@ -17,8 +17,10 @@ team_id CurrentTeam();
 // Makes a holder word of a table of per-thread places (a thread id, 0: free) the calling
 // thread's, when it is free, holds a thread of the team that has ended, or holds the calling
 // thread's id already (the id of an ended thread given again, or this thread's own, taken while
-// a signal handler interrupted it). Atomics and tgkill: safe in a signal handler.
-bool TakeForCallingThread(std::atomic<thread_id>* holder);
+// a signal handler interrupted it). Atomics and tgkill: safe in a signal handler. Whether a
+// holder has ended costs a system call: `askHolder` false takes free words only, so that a table
+// is first searched for them with no call at all.
+bool TakeForCallingThread(std::atomic<thread_id>* holder, bool askHolder = true);
 
 // The priority given to spawn_thread for the calling thread (B_NORMAL_PRIORITY for threads
 // that spawn_thread did not make).

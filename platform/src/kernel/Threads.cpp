@@ -142,11 +142,11 @@ bool IsThreadIdText(const char* text) {
 }
 }  // namespace
 
-bool TakeForCallingThread(std::atomic<thread_id>* holder) {
+bool TakeForCallingThread(std::atomic<thread_id>* holder, bool askHolder) {
     thread_id self = CurrentThread();
     thread_id held = holder->load(std::memory_order_relaxed);
     if (held == self) return true;
-    return (held == 0 || !ThreadLives(held)) &&
+    return (held == 0 || (askHolder && !ThreadLives(held))) &&
            holder->compare_exchange_strong(held, self, std::memory_order_relaxed);
 }
 
