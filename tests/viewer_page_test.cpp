@@ -200,12 +200,14 @@ TEST(PageRowTest, KeptTracesReadBackAsTheirJsonRows) {
     Trace second;
     second.record.sequence = 2147483647;
     second.details = std::string(1000, '\x1f');
+    second.file = "a.h";
 
     std::string rows;
     std::vector<uint32_t> starts;
     for (const Trace* trace : {&first, &second}) {
         starts.push_back(static_cast<uint32_t>(rows.size()));
-        AppendPageRow(rows, *trace);
+        rows.resize(rows.size() + PageRowSize(*trace));
+        WritePageRow(&rows[starts.back()], *trace);
     }
     PageFeed feed(10, 1 << 20, PageFeed::RowFormat{&MaxPageRowJsonSize, &WritePageRowJson});
     feed.Append(rows, starts);
@@ -218,7 +220,7 @@ TEST(PageRowTest, KeptTracesReadBackAsTheirJsonRows) {
               R"json([[-5,1700000000000001,34,12,7,64,"a.cpp",42,"void A::B()",)json"
               R"json("<img src=x onerror=alert(1)> \"q\" \\","line 1\nline 2\t\u0001\ufffd)json"
               "\xc3\xa9"
-              R"json("],[2147483647,0,0,0,0,0,"",0,"","",")json" +
+              R"json("],[2147483647,0,0,0,0,0,"a.h",0,"","",")json" +
                   escaped + "\"]]");
 }
 
