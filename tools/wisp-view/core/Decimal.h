@@ -33,8 +33,10 @@ inline uint64_t EightDigits(uint32_t value) {
 
 constexpr uint64_t kZeros = 0x3030303030303030u;  // '0' in every byte
 
+// The digits are laid out for a store that puts the lowest byte first.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digits are stored little-endian");
+
 inline char* StoreWord(char* out, uint64_t word) {
-    // Little-endian: the lowest byte goes first (x86-64 and the other hosts the viewer runs on).
     memcpy(out, &word, sizeof(word));
     return out;
 }
