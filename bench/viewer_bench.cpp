@@ -23,15 +23,18 @@
 #include <Wisp.h>
 #include <WispNamespace.h>
 #include <WispPorts.h>
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <errno.h>
 #include <fcntl.h>
-#include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -387,21 +390,26 @@ private:
     std::string fSummaryPath;
 };
 
-// One stream of the page read as a browser does (the events thrown away), on a thread.
+// One stream of the page read as a browser does (the events thrown away), on a thread. It
+// speaks HTTP on a plain socket and takes what has arrived in reads of up to kPageReadBuffer,
+// as a browser's network stack does, rather than a few kilobytes at a time.
 class PageReader {
 public:
     explicit PageReader(const std::string& url) {
         std::smatch match;
-        static const std::regex kUrl("http://([^/]+)/\\?token=([0-9a-f]+)");
+        static const std::regex kUrl("http://(127\\.0\\.0\\.1):([0-9]+)/\\?token=([0-9a-f]+)");
         if (!std::regex_match(url, match, kUrl)) return;
-        std::string authority = match[1], token = match[2];
-        fThread = std::thread([this, authority, token] {
-            httplib::Client client("http://" + authority);
-            client.set_read_timeout(5);
-            client.Get("/events?token=" + token, [this](const char*, size_t length) {
-                fBytes.fetch_add(static_cast<int64_t>(length), std::memory_order_relaxed);
-                return !fStop.load(std::memory_order_relaxed);
-            });
+        std::string host = match[1], port = match[2], token = match[3];
+        fThread = std::thread([this, host, port, token] {
+            int fd = Connect(host, std::stoi(port));
+            if (fd < 0) return;
+            std::string request = "GET /events?token=" + token + " HTTP/1.1\r\nHost: " + host +
+                                  ":" + port + "\r\nAccept: text/event-stream\r\n\r\n";
+            if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                static_cast<ssize_t>(request.size())) {
+                Receive(fd);
+            }
+            close(fd);
         });
     }
     // Ends the stream (the viewer's end closes it too); the bytes it read.
@@ -413,6 +421,34 @@ public:
     ~PageReader() { Stop(); }
 
 private:
+    static constexpr size_t kPageReadBuffer = 1 << 20;
+
+    static int Connect(const std::string& host, int port) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
+            connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // Until the server closes the stream, or Stop (a read waits at most a tenth of a second).
+    void Receive(int fd) {
+        timeval wait = {0, 100000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+        std::vector<char> buffer(kPageReadBuffer);
+        while (!fStop.load(std::memory_order_relaxed)) {
+            ssize_t got = recv(fd, buffer.data(), buffer.size(), 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return;
+            if (got > 0) fBytes.fetch_add(got, std::memory_order_relaxed);
+        }
+    }
+
     std::thread fThread;
     std::atomic<bool> fStop{false};
     std::atomic<int64_t> fBytes{0};

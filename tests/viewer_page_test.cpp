@@ -2,11 +2,17 @@
 // streams read from, the rows it keeps and their JSON, and the checks every request passes.
 // (tests/browser/ drives the page itself in Chromium.)
 #include <gtest/gtest.h>
+#include <string.h>
 
+#include <charconv>
+#include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/Decimal.h"
+#include "core/JsonText.h"
 #include "core/PageRow.h"
 #include "ui/PageFeed.h"
 #include "ui/PageGuard.h"
@@ -194,12 +200,14 @@ TEST(PageRowTest, KeptTracesReadBackAsTheirJsonRows) {
     Trace second;
     second.record.sequence = 2147483647;
     second.details = std::string(1000, '\x1f');
+    second.file = "a.h";
 
     std::string rows;
     std::vector<uint32_t> starts;
     for (const Trace* trace : {&first, &second}) {
         starts.push_back(static_cast<uint32_t>(rows.size()));
-        AppendPageRow(rows, *trace);
+        rows.resize(rows.size() + PageRowSize(*trace));
+        WritePageRow(&rows[starts.back()], *trace);
     }
     PageFeed feed(10, 1 << 20, PageFeed::RowFormat{&MaxPageRowJsonSize, &WritePageRowJson});
     feed.Append(rows, starts);
@@ -212,8 +220,68 @@ TEST(PageRowTest, KeptTracesReadBackAsTheirJsonRows) {
               R"json([[-5,1700000000000001,34,12,7,64,"a.cpp",42,"void A::B()",)json"
               R"json("<img src=x onerror=alert(1)> \"q\" \\","line 1\nline 2\t\u0001\ufffd)json"
               "\xc3\xa9"
-              R"json("],[2147483647,0,0,0,0,0,"",0,"","",")json" +
+              R"json("],[2147483647,0,0,0,0,0,"a.h",0,"","",")json" +
                   escaped + "\"]]");
+}
+
+// The rows' numbers read as std::to_chars writes them, at every length and both signs, and
+// nothing is written past the most a number may take.
+TEST(DecimalTest, WritesWhatToCharsWrites) {
+    std::vector<int64_t> values = {0, std::numeric_limits<int64_t>::max(),
+                                   std::numeric_limits<int64_t>::min()};
+    for (int64_t power = 1; power <= std::numeric_limits<int64_t>::max() / 10; power *= 10) {
+        for (int64_t value : {power - 1, power, power + 1, 10 * power - 1}) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+    }
+    std::mt19937_64 random(42);
+    for (int i = 0; i < 100000; i++) {
+        // Every magnitude as often: a random value shifted right by a random count.
+        values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
+    }
+    for (int64_t value : values) {
+        char expected[24];
+        char* end = std::to_chars(expected, expected + sizeof(expected), value).ptr;
+        char written[kMaxDecimalWrite + 8];
+        memset(written, '#', sizeof(written));
+        char* writtenEnd = WriteDecimal(written, value);
+        ASSERT_EQ(std::string(written, writtenEnd), std::string(expected, end)) << value;
+        ASSERT_EQ(std::string(written + kMaxDecimalWrite, 8), "########") << value;
+    }
+}
+
+// Texts are looked at many bytes at once: a byte that needs escaping, or a UTF-8 sequence that
+// needs checking, is found at every place in texts of every length around those steps.
+TEST(JsonTextTest, EscapesWhatNeedsItWhereverItStands) {
+    struct Case {
+        const char* text;
+        const char* json;
+    };
+    const Case kCases[] = {
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {"\n", "\\n"},
+        {"\x01", "\\u0001"},
+        {"\x7f", "\x7f"},
+        {"\xff", "\\ufffd"},
+        {"\xc3\xa9", "\xc3\xa9"},
+        {"\xe2\x82", "\\ufffd\\ufffd"},
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+    };
+    for (const Case& c : kCases) {
+        for (size_t length = 0; length <= 40; length++) {
+            for (size_t at = 0; at <= length; at++) {
+                std::string text = std::string(at, 'a') + c.text + std::string(length - at, 'b');
+                std::string expected =
+                    "\"" + std::string(at, 'a') + c.json + std::string(length - at, 'b') + "\"";
+                std::string written(MaxJsonStringSize(text.size()), '#');
+                char* end = WriteJsonString(written.data(), text.data(), text.size());
+                written.resize(static_cast<size_t>(end - written.data()));
+                ASSERT_EQ(written, expected) << "at " << at << " of " << length;
+            }
+        }
+    }
 }
 
 TEST(PageGuardTest, TheTokenIsLongAndNewEachTime) {

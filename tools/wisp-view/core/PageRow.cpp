@@ -3,8 +3,7 @@
 
 #include <string.h>
 
-#include <charconv>
-
+#include "core/Decimal.h"
 #include "core/JsonText.h"
 
 namespace wisp_view {
@@ -14,15 +13,39 @@ namespace {
 constexpr size_t kTextCount = 4;
 constexpr std::string Trace::*kTexts[kTextCount] = {&Trace::file, &Trace::method,
                                                     &Trace::description, &Trace::details};
-// The longest decimal of a 64-bit number, with its sign.
-constexpr size_t kMaxNumber = 20;
 // The numbers of a row, and the brackets and commas around its values.
-constexpr size_t kFixedJson = 7 * (kMaxNumber + 1) + kTextCount * 1 + 2;
+constexpr size_t kFixedJson = 7 * (kMaxDecimalWrite + 1) + kTextCount * 1 + 2;
 
 char* Number(char* out, int64_t value) {
-    out = std::to_chars(out, out + kMaxNumber, value).ptr;
+    out = WriteDecimal(out, value);
     *out = ',';
     return out + 1;
+}
+
+// Copies a text of a trace: most are short, and copied here without a call, in two moves that
+// overlap (both within the text).
+void CopyText(char* out, const char* text, size_t length) {
+    auto move = [&](auto word) {
+        size_t size = sizeof(word);
+        memcpy(&word, text, size);
+        memcpy(out, &word, size);
+        memcpy(&word, text + length - size, size);
+        memcpy(out + length - size, &word, size);
+    };
+    if (length > 32) {
+        memcpy(out, text, length);
+    } else if (length >= 16) {
+        struct Block {
+            uint64_t low, high;
+        };
+        move(Block{});
+    } else if (length >= 8) {
+        move(uint64_t{});
+    } else if (length >= 4) {
+        move(uint32_t{});
+    } else {
+        for (size_t i = 0; i < length; i++) out[i] = text[i];
+    }
 }
 
 char* Text(char* out, const char*& row) {
@@ -36,20 +59,20 @@ char* Text(char* out, const char*& row) {
 
 }  // namespace
 
-void AppendPageRow(std::string& rows, const Trace& trace) {
-    // Sized once and copied into: nine appends were most of what a trace cost the sink.
+size_t PageRowSize(const Trace& trace) {
     size_t size = sizeof(trace.record) + kTextCount * sizeof(uint32_t);
     for (std::string Trace::*member : kTexts) size += (trace.*member).size();
-    size_t at = rows.size();
-    rows.resize(at + size);
-    char* out = &rows[at];
+    return size;
+}
+
+void WritePageRow(char* out, const Trace& trace) {
     memcpy(out, &trace.record, sizeof(trace.record));
     out += sizeof(trace.record);
     for (std::string Trace::*member : kTexts) {
         const std::string& text = trace.*member;
         uint32_t length = static_cast<uint32_t>(text.size());
         memcpy(out, &length, sizeof(length));
-        memcpy(out + sizeof(length), text.data(), length);
+        CopyText(out + sizeof(length), text.data(), length);
         out += sizeof(length) + length;
     }
 }
@@ -60,7 +83,7 @@ size_t MaxPageRowJsonSize(size_t size) {
 }
 
 char* WritePageRowJson(const char* row, size_t, char* out) {
-    // The row is the feed's own, made by AppendPageRow: its lengths need no check.
+    // The row is the feed's own, made by WritePageRow: its lengths need no check.
     wisp::FingerPrint record;
     memcpy(&record, row, sizeof(record));
     row += sizeof(record);

@@ -16,12 +16,14 @@
 
 namespace wisp_view {
 
-// Appends the trace's kept form to rows.
-void AppendPageRow(std::string& rows, const Trace& trace);
+// The bytes of the trace's kept form.
+size_t PageRowSize(const Trace& trace);
+// Writes the trace's kept form, PageRowSize(trace) bytes, at out.
+void WritePageRow(char* out, const Trace& trace);
 
 // The most bytes the JSON of a kept row of `size` bytes can take.
 size_t MaxPageRowJsonSize(size_t size);
-// Writes the JSON of a kept row (as AppendPageRow made it) at out; returns the end.
+// Writes the JSON of a kept row (as WritePageRow made it) at out; returns the end.
 char* WritePageRowJson(const char* row, size_t size, char* out);
 
 }  // namespace wisp_view

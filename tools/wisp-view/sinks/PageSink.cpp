@@ -22,12 +22,16 @@ const PageFeed::RowFormat PageSink::kRowFormat = {&MaxPageRowJsonSize, &WritePag
 
 void PageSink::WriteTrace(const Trace& trace) {
     if (fStarts.empty()) {
-        // Room for a whole batch at once: growing by doubling would copy it again and again.
-        fBatch.reserve(kBatchBytes + kBatchBytes / 8);
+        // Room for a whole batch at once, made once: growing by doubling would copy it again
+        // and again, and growing row by row would clear each row's bytes first in a call.
+        fBatch.resize(kBatchBytes + kBatchBytes / 8);
         fStarts.reserve(kBatchBytes / kSmallRow);
     }
-    fStarts.push_back(static_cast<uint32_t>(fBatch.size()));
-    AppendPageRow(fBatch, trace);
+    size_t size = PageRowSize(trace);
+    if (fUsed + size > fBatch.size()) fBatch.resize(fUsed + size);  // a large trace
+    fStarts.push_back(static_cast<uint32_t>(fUsed));
+    WritePageRow(&fBatch[fUsed], trace);
+    fUsed += size;
     const wisp::FingerPrint& record = trace.record;
     if (fLastTeamCounts == nullptr || record.team != fLastTeam) {
         fLastTeam = record.team;
@@ -35,9 +39,8 @@ void PageSink::WriteTrace(const Trace& trace) {
     }
     fLastTeamCounts->received++;
     fReceived++;
-    if (fBatch.size() >= kBatchBytes ||
-        ((fStarts.size() & 255) == 0 &&
-         std::chrono::steady_clock::now() - fLastHandOver >= kBatchAge)) {
+    if (fUsed >= kBatchBytes || ((fStarts.size() & 255) == 0 &&
+                                 std::chrono::steady_clock::now() - fLastHandOver >= kBatchAge)) {
         Publish();
     }
 }
@@ -59,6 +62,8 @@ void PageSink::HandOver() {
     if (fStarts.empty()) return;
     // The feed keeps what the batch holds: a batch that a quiet port handed over early gives
     // back the room it did not use.
+    fBatch.resize(fUsed);
+    fUsed = 0;
     if (fBatch.size() < fBatch.capacity() / 4 * 3) fBatch.shrink_to_fit();
     if (fStarts.size() < fStarts.capacity() / 2) fStarts.shrink_to_fit();
     fFeed.Append(std::move(fBatch), std::move(fStarts));

@@ -73,6 +73,7 @@ private:
     PortCounters fPortCounters;
 
     std::string fBatch;             // the traces since the last hand-over, kept flat
+    size_t fUsed = 0;               // the bytes of fBatch they take; the rest is room
     std::vector<uint32_t> fStarts;  // where each starts in fBatch
     std::chrono::steady_clock::time_point fLastHandOver = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point fLastPortRead;

@@ -189,7 +189,10 @@ void PageServer::Route() {
 
     fServer->Get("/events", [this](const Request&, Response& response) {
         auto state = std::make_shared<StreamState>();
-        response.set_chunked_content_provider(
+        // The stream ends with its connection, and its events go out as they are: framed as
+        // chunks, each would first be copied into a string of the library's.
+        response.set_header("Connection", "close");
+        response.set_content_provider(
             "text/event-stream", [this, state](size_t, httplib::DataSink& sink) {
                 std::string& out = state->out;
                 out.clear();
