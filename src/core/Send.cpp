@@ -3,6 +3,7 @@
 #include "core/Send.h"
 
 #include <OS.h>
+#include <WispPorts.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -19,8 +20,8 @@ namespace {
 // The thread and team are what get_thread_info gives for the calling thread, read from the
 // platform's per-thread caches (plain words, no lazy initialisation): get_thread_info itself
 // would also fetch the thread's name with a system call, which the record does not carry.
-void FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event, unsigned long line,
-                    const int64_t* givenTime) {
+uint64 FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event,
+                      unsigned long line, const int64_t* givenTime) {
     thread_id thread;
     team_id team;
     wisp_get_current_ids(&thread, &team);
@@ -29,16 +30,19 @@ void FillRecordWith(FingerPrint* record, WispCategory category, WispEvent event,
     record->event = event;
     record->thread = thread;
     record->team = team;
-    record->time = givenTime ? *givenTime : real_time_clock_usecs();
+    // The time and the ring's stamp come from one read of the clock.
+    uint64 stamp = 0;
+    record->time = givenTime ? *givenTime : wisp_real_time_clock_stamped(&stamp);
     record->line = static_cast<uint32_t>(line);
     // What atomic_add does, without the call into the platform layer: the one locked
     // instruction that every tracing thread must pass; the number needs no ordering beyond it.
     record->sequence = __atomic_fetch_add(&Sequence, 1, __ATOMIC_RELAXED);
+    return stamp;
 }
 }  // namespace
 
-void FillRecord(FingerPrint* record, WispCategory category, WispEvent event, unsigned long line) {
-    FillRecordWith(record, category, event, line, nullptr);
+uint64 FillRecord(FingerPrint* record, WispCategory category, WispEvent event, unsigned long line) {
+    return FillRecordWith(record, category, event, line, nullptr);
 }
 
 void FillRecordAt(FingerPrint* record, WispCategory category, WispEvent event, unsigned long line,

@@ -14,8 +14,9 @@ namespace wisp {
 // The longest description: what fits a 1024-byte buffer with its terminating zero.
 constexpr size_t kLongestDescription = 1023;
 
-__attribute__((visibility("hidden"))) void FillRecord(FingerPrint* record, WispCategory category,
-                                                      WispEvent event, unsigned long line);
+// Returns the ring's stamp for the message of the record (see SendTrace), read with its time.
+__attribute__((visibility("hidden"))) uint64 FillRecord(FingerPrint* record, WispCategory category,
+                                                        WispEvent event, unsigned long line);
 // The same with a time stamp the caller has already read (the method entry's start).
 __attribute__((visibility("hidden"))) void FillRecordAt(FingerPrint* record, WispCategory category,
                                                         WispEvent event, unsigned long line,

@@ -139,8 +139,9 @@ public:
         memcpy(fOwn + fOwnUsed - sizeof(size), &size, sizeof(size));
     }
 
-    void Write(int32_t port) const {
-        wisp_write_port_pieces(port, kTraceMessageCode, fPieces, fCount, B_TIMEOUT, 1);
+    void Write(int32_t port, uint64 stamp) const {
+        wisp_write_port_pieces_stamped(port, kTraceMessageCode, fPieces, fCount, B_TIMEOUT, 1,
+                                       stamp);
     }
 
 private:
@@ -165,7 +166,7 @@ private:
 // code for each text.
 template <FieldOrder kOrder>
 void WriteInOrder(const FingerPrint& record, const FieldText (&texts)[kTextFieldCount],
-                  PiecedText description) {
+                  PiecedText description, uint64 stamp) {
     MessagePieces message;
     message.Own(kRecordHead.data, kRecordHeadSize);
     message.Own(&record, sizeof(record));
@@ -187,18 +188,18 @@ void WriteInOrder(const FingerPrint& record, const FieldText (&texts)[kTextField
             message.Borrow(text.bytes, text.length + 1);
         }
     }
-    message.Write(CurrentPort());
+    message.Write(CurrentPort(), stamp);
 }
 
 }  // namespace
 
 void SendTrace(const FingerPrint& record, FieldText file, FieldText method, PiecedText description,
-               FieldText details, FieldOrder order) {
+               FieldText details, FieldOrder order, uint64 stamp) {
     const FieldText texts[kTextFieldCount] = {file, method, {nullptr, description.length}, details};
     if (order == FieldOrder::kDetailsLast) {
-        WriteInOrder<FieldOrder::kDetailsLast>(record, texts, description);
+        WriteInOrder<FieldOrder::kDetailsLast>(record, texts, description, stamp);
     } else {
-        WriteInOrder<FieldOrder::kDescriptionLast>(record, texts, description);
+        WriteInOrder<FieldOrder::kDescriptionLast>(record, texts, description, stamp);
     }
 }
 

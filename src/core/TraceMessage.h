@@ -47,16 +47,20 @@ enum class FieldOrder {
 };
 
 // Writes the message to the port that the control area names now, without waiting. Takes no
-// lock and allocates nothing; a message that the port has no room for is lost.
+// lock and allocates nothing; a message that the port has no room for is lost. `stamp` is the
+// ring's stamp that FillRecord read with the record's time (0: the port reads one).
 __attribute__((visibility("hidden"))) void SendTrace(const FingerPrint& record, FieldText file,
                                                      FieldText method, PiecedText description,
-                                                     FieldText details, FieldOrder order);
+                                                     FieldText details, FieldOrder order,
+                                                     uint64 stamp = 0);
 
 // The same with a description in one.
 inline void SendTrace(const FingerPrint& record, FieldText file, FieldText method,
-                      FieldText description, FieldText details, FieldOrder order) {
+                      FieldText description, FieldText details, FieldOrder order,
+                      uint64 stamp = 0) {
     const wisp_port_piece piece = {description.bytes, description.length};
-    SendTrace(record, file, method, PiecedText{&piece, 1, description.length}, details, order);
+    SendTrace(record, file, method, PiecedText{&piece, 1, description.length}, details, order,
+              stamp);
 }
 
 }  // namespace wisp

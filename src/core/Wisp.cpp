@@ -33,20 +33,20 @@ __attribute__((noinline)) void SendSimple(WispCategory category, WispEvent event
                                           unsigned long line, const char* file, const char* method,
                                           const char* format, va_list args) {
     wisp::FingerPrint record;
-    wisp::FillRecord(&record, category, event, line);
+    uint64 stamp = wisp::FillRecord(&record, category, event, line);
     wisp::FormatSpace space;
     wisp::TextPieces description;
     wisp::Describe(format, args, &space, &description);
     wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), wisp::ViewOf(description),
-                    kEmpty, FieldOrder::kDetailsLast);
+                    kEmpty, FieldOrder::kDetailsLast, stamp);
 }
 
 __attribute__((noinline)) void SendClass(WispCategory category, WispEvent event, unsigned long line,
                                          const char* file, const char* method) {
     wisp::FingerPrint record;
-    wisp::FillRecord(&record, category, event, line);
+    uint64 stamp = wisp::FillRecord(&record, category, event, line);
     wisp::SendTrace(record, wisp::TextOf(file), wisp::TextOf(method), kEmpty, kEmpty,
-                    FieldOrder::kDetailsLast);
+                    FieldOrder::kDetailsLast, stamp);
 }
 
 // The entry is also printed to standard output: the dump of the message that is sent, written

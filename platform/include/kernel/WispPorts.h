@@ -53,6 +53,15 @@ typedef struct wisp_port_piece {
 status_t wisp_write_port_pieces(port_id port, int32 code, const wisp_port_piece* pieces,
                                 int32 count, uint32 flags, bigtime_t timeout);
 
+// real_time_clock_usecs(), and in *stamp the value of the machine's counter that the time was
+// read from: the ring's order stamp of a message written now (0 where there is none).
+bigtime_t wisp_real_time_clock_stamped(uint64* stamp);
+
+// wisp_write_port_pieces with the ring's order stamp that wisp_real_time_clock_stamped gave,
+// so that a caller that has read the clock does not pay for a second read; 0 takes one now.
+status_t wisp_write_port_pieces_stamped(port_id port, int32 code, const wisp_port_piece* pieces,
+                                        int32 count, uint32 flags, bigtime_t timeout, uint64 stamp);
+
 // A port whose ring holds about ringBytes of messages: a power of two from 64 KiB to 256 MiB
 // (rounded up, clamped to those bounds); 0 gives the size create_port chooses.
 port_id wisp_create_port_sized(int32 capacity, const char* name, size_t ringBytes);

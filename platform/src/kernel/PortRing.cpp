@@ -140,11 +140,11 @@ uint32 Ring::WritersLaneIndex() const { return ThreadLane() & (fLaneCount - 1); 
 const RingLane& Ring::WritersLane() const { return fLanes[WritersLaneIndex()]; }
 
 status_t Ring::Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
-                     RingLaneMemo* memos) const {
+                     RingLaneMemo* memos, uint64 stamp) const {
     if (!Intact()) return B_BAD_PORT_ID;
     uint32 lane = WritersLaneIndex();
     return fLanes[lane].Write(code, pieces, count, size, &fHeader->readerSleeping,
-                              memos != nullptr ? &memos[lane].releasedSeen : nullptr);
+                              memos != nullptr ? &memos[lane].releasedSeen : nullptr, stamp);
 }
 
 status_t Ring::ReserveOnly(int32 code, size_t size) const {

@@ -144,8 +144,9 @@ struct alignas(64) RingLaneMemo {
     std::atomic<uint64> teamDropEntry{0};  // see Ring::CountTeamDrop
 };
 
-// A ring mapped into this team, with its geometry in this object's own memory.
-class Ring {
+// A ring mapped into this team, with its geometry in this object's own memory. Hidden: the
+// platform's own calls into it are direct, with no PLT (RingLane stays visible to its tests).
+class __attribute__((visibility("hidden"))) Ring {
 public:
     Ring() = default;
     // Checks the header of a mapping of `size` bytes (magic, version, layout, the port, a
@@ -166,9 +167,10 @@ public:
     // header changed). B_TIMED_OUT: the reader took this writer for dead before it published
     // (the message is lost). The message's bytes are the concatenation of the pieces, `size`
     // bytes in all. `memos`, when given, is the team's memory of the lanes' reader positions,
-    // kRingMaxLanes of them (see RingLane::Write).
+    // kRingMaxLanes of them (see RingLane::Write). `stamp` is the message's RingStamp when
+    // the caller has read the counter already; 0 has it read now.
     status_t Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
-                   RingLaneMemo* memos = nullptr) const;
+                   RingLaneMemo* memos = nullptr, uint64 stamp = 0) const;
     // Reserves room for a message in the calling thread's lane and copies its first bytes,
     // then stops without publishing: what a writer leaves behind when it dies at that moment.
     // For the tests of the reader.

@@ -143,32 +143,36 @@ void RingLane::CopyOut(uint64 start, void* bytes, size_t size, size_t offset) co
 }
 
 status_t RingLane::Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
-                         std::atomic<uint32>* wake, std::atomic<uint64>* releasedSeen) const {
+                         std::atomic<uint32>* wake, std::atomic<uint64>* releasedSeen,
+                         uint64 stamp) const {
     if (size > LargestMessage()) return B_BAD_VALUE;
     size_t cells = CellsFor(size);
     uint64 start;
     status_t status = Reserve(cells, &start, releasedSeen);
     if (status != B_OK) return status;
     uint32 sizeWord = static_cast<uint32>(size);
-    uint64 stamp = RingStamp();
-    char header[kMessageHeaderSize];
-    memcpy(header, &stamp, sizeof(stamp));
-    memcpy(header + kCodeOffset, &code, sizeof(code));
-    memcpy(header + kSizeOffset, &sizeWord, sizeof(sizeWord));
+    if (stamp == 0) stamp = RingStamp();
     size_t at = (start & fIndexMask) * kRingCellSize;
     if (at + kMessageHeaderSize + size <= fBytes) {
         // Most messages do not reach the lane's end: one pointer walks the pieces, with no
         // wrap check per piece. The pieces never add up to more than `size` (the caller
-        // summed them).
+        // summed them). The header goes straight into the cell: built on the stack first, it
+        // was read back in one load wider than the stores that wrote it, which stalls.
         char* to = fCells + at;
-        memcpy(to, header, sizeof(header));
-        to += sizeof(header);
+        memcpy(to, &stamp, sizeof(stamp));
+        memcpy(to + kCodeOffset, &code, sizeof(code));
+        memcpy(to + kSizeOffset, &sizeWord, sizeof(sizeWord));
+        to += kMessageHeaderSize;
         for (int32 i = 0; i < count; i++) {
             if (pieces[i].size == 0) continue;  // its data may be null
             memcpy(to, pieces[i].data, pieces[i].size);
             to += pieces[i].size;
         }
     } else {
+        char header[kMessageHeaderSize];
+        memcpy(header, &stamp, sizeof(stamp));
+        memcpy(header + kCodeOffset, &code, sizeof(code));
+        memcpy(header + kSizeOffset, &sizeWord, sizeof(sizeWord));
         CopyIn(start, header, sizeof(header), 0);
         size_t offset = sizeof(header);
         for (int32 i = 0; i < count; i++) {

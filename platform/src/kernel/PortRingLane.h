@@ -81,9 +81,11 @@ public:
     // given, remembers the reader's position between writes: the shared word is written by the
     // reader as it frees cells, and reading it at every write would move its cache line between
     // them each time. The position only grows, so an old value errs on the side of less room,
-    // and the shared word is read again only then.
+    // and the shared word is read again only then. `stamp`: the message's RingStamp, 0 to
+    // read it now.
     status_t Write(int32 code, const wisp_port_piece* pieces, int32 count, size_t size,
-                   std::atomic<uint32>* wake, std::atomic<uint64>* releasedSeen) const;
+                   std::atomic<uint32>* wake, std::atomic<uint64>* releasedSeen,
+                   uint64 stamp = 0) const;
     status_t ReserveOnly(int32 code, size_t size) const;
 
     // Reader side (one thread at a time).

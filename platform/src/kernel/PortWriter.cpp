@@ -247,10 +247,11 @@ bool ReaderIsGone(Slot* slot, port_id port) {
 constexpr status_t kSlotMoved = 1;
 
 status_t WriteThroughRing(Slot* slot, MappedRing* mapped, int32 code, const wisp_port_piece* pieces,
-                          int32 count, size_t size, const Deadline& deadline, bool* stillInside) {
+                          int32 count, size_t size, uint64 stamp, const Deadline& deadline,
+                          bool* stillInside) {
     const Ring& ring = mapped->ring;
     for (;;) {
-        status_t status = ring.Write(code, pieces, count, size, mapped->laneMemos);
+        status_t status = ring.Write(code, pieces, count, size, mapped->laneMemos, stamp);
         if (status == B_OK) return B_OK;
         if (status != B_WOULD_BLOCK) {
             if (status != B_BAD_PORT_ID) ring.CountTeamDrop(CurrentTeam(), mapped->laneMemos);
@@ -270,11 +271,12 @@ status_t WriteThroughRing(Slot* slot, MappedRing* mapped, int32 code, const wisp
             return B_BAD_PORT_ID;
         }
         snooze(kRoomPollInterval);
+        stamp = 0;  // written later than the caller read it
     }
 }
 
 status_t WriteToRing(Slot* slot, port_id port, int32 code, const wisp_port_piece* pieces,
-                     int32 count, size_t size, const Deadline& deadline) {
+                     int32 count, size_t size, uint64 stamp, const Deadline& deadline) {
     // Counted inside before the ring is loaded: a ring given up meanwhile stays mapped until
     // this thread has left it.
     InsideMark mark = EnterRingWrite();
@@ -283,7 +285,8 @@ status_t WriteToRing(Slot* slot, port_id port, int32 code, const wisp_port_piece
     bool readerAlive = true;
     bool marked = false;
     if (mapped != nullptr && mapped->port == port) {
-        status = WriteThroughRing(slot, mapped, code, pieces, count, size, deadline, &readerAlive);
+        status = WriteThroughRing(slot, mapped, code, pieces, count, size, stamp, deadline,
+                                  &readerAlive);
         if (status == B_BAD_PORT_ID) marked = MarkGone(slot, mapped, !readerAlive);
     }
     LeaveRingWrite(mark);
@@ -293,7 +296,7 @@ status_t WriteToRing(Slot* slot, port_id port, int32 code, const wisp_port_piece
 }
 
 status_t WritePieces(port_id port, int32 code, const wisp_port_piece* pieces, int32 count,
-                     size_t size, uint32 flags, bigtime_t timeout) {
+                     size_t size, uint32 flags, bigtime_t timeout, uint64 stamp) {
     Deadline deadline(flags, timeout);
     for (int round = 0; round < 3; round++) {
         Slot* slot = FindSlot(port);
@@ -301,7 +304,7 @@ status_t WritePieces(port_id port, int32 code, const wisp_port_piece* pieces, in
         if (slot == nullptr && (slot = ClaimSlot(port, &status)) == nullptr) return status;
         switch (slot->way.load(std::memory_order_relaxed)) {
             case Way::kRing: {
-                status = WriteToRing(slot, port, code, pieces, count, size, deadline);
+                status = WriteToRing(slot, port, code, pieces, count, size, stamp, deadline);
                 if (status == kSlotMoved) continue;
                 return status;
             }
@@ -323,15 +326,16 @@ status_t write_port_etc(port_id port, int32 code, const void* buffer, size_t buf
     if (buffer == nullptr && bufferSize > 0) return B_BAD_VALUE;
     wisp_port_piece piece = {buffer, bufferSize};
     return wisp_kernel::WritePieces(port, code, &piece, bufferSize > 0 ? 1 : 0, bufferSize, flags,
-                                    timeout);
+                                    timeout, 0);
 }
 
 status_t write_port(port_id port, int32 code, const void* buffer, size_t bufferSize) {
     return write_port_etc(port, code, buffer, bufferSize, 0, 0);
 }
 
-status_t wisp_write_port_pieces(port_id port, int32 code, const wisp_port_piece* pieces,
-                                int32 count, uint32 flags, bigtime_t timeout) {
+status_t wisp_write_port_pieces_stamped(port_id port, int32 code, const wisp_port_piece* pieces,
+                                        int32 count, uint32 flags, bigtime_t timeout,
+                                        uint64 stamp) {
     if (port <= 0) return B_BAD_PORT_ID;
     if (count < 0 || count > WISP_PORT_MAX_PIECES || (pieces == nullptr && count > 0)) {
         return B_BAD_VALUE;
@@ -341,7 +345,12 @@ status_t wisp_write_port_pieces(port_id port, int32 code, const wisp_port_piece*
         if (pieces[i].data == nullptr && pieces[i].size > 0) return B_BAD_VALUE;
         if (__builtin_add_overflow(size, pieces[i].size, &size)) return B_BAD_VALUE;
     }
-    return wisp_kernel::WritePieces(port, code, pieces, count, size, flags, timeout);
+    return wisp_kernel::WritePieces(port, code, pieces, count, size, flags, timeout, stamp);
+}
+
+status_t wisp_write_port_pieces(port_id port, int32 code, const wisp_port_piece* pieces,
+                                int32 count, uint32 flags, bigtime_t timeout) {
+    return wisp_write_port_pieces_stamped(port, code, pieces, count, flags, timeout, 0);
 }
 
 status_t wisp_reserve_port_message(port_id port, int32 code, size_t size) {

@@ -1,7 +1,9 @@
 // The wall clock and the monotonic clock in microseconds.
 #include <OS.h>
-
+#include <WispPorts.h>
 #include <time.h>
+
+#include "kernel/CounterClock.h"
 
 namespace {
 bigtime_t MicrosecondsOf(clockid_t clock) {
@@ -11,10 +13,15 @@ bigtime_t MicrosecondsOf(clockid_t clock) {
 }
 }  // namespace
 
-bigtime_t real_time_clock_usecs(void) { return MicrosecondsOf(CLOCK_REALTIME); }
+// Read from the time-stamp counter where it can stand for CLOCK_REALTIME (kernel/CounterClock.h).
+bigtime_t real_time_clock_usecs(void) { return wisp_kernel::RealTimeMicroseconds(nullptr); }
+
+bigtime_t wisp_real_time_clock_stamped(uint64* stamp) {
+    return wisp_kernel::RealTimeMicroseconds(stamp);
+}
 
 uint32 real_time_clock(void) {
-    return static_cast<uint32>(MicrosecondsOf(CLOCK_REALTIME) / 1000000);
+    return static_cast<uint32>(wisp_kernel::RealTimeMicroseconds(nullptr) / 1000000);
 }
 
 bigtime_t system_time(void) { return MicrosecondsOf(CLOCK_MONOTONIC); }
