@@ -27,7 +27,7 @@
 
 namespace {
 
-using wisp_test::AddressSpaceKilobytes;
+using wisp_test::AddressSpaceBesideRingsKilobytes;
 using wisp_test::MappedRings;
 using wisp_test::RunInChild;
 
@@ -280,13 +280,16 @@ TEST(RingCloseTest, DeletingThePortWhileThreadsWriteIsSafeAndKeepsNoMapping) {
         // Given-up rings are unmapped once no writer is inside them, at the team's next
         // claim of a ring; at most 16 wait for that. Kept for ever, they would be 60 here.
         EXPECT_LE(MappedRings(), 1 + 16) << "after port " << round;
-        if (round == 9) before = AddressSpaceKilobytes();
+        if (round == 9) before = AddressSpaceBesideRingsKilobytes();
     }
-    long after = AddressSpaceKilobytes();
-    printf("address space after the 10th port: %ld kB, after the 60th: %ld kB\n", before, after);
+    long after = AddressSpaceBesideRingsKilobytes();
+    printf("address space beside the rings after the 10th port: %ld kB, after the 60th: %ld kB\n",
+           before, after);
 #if !defined(__SANITIZE_THREAD__)
-    // A ring is 18 MiB of address space: 50 more kept would be 900 MiB. (ThreadSanitizer's own
-    // bookkeeping of the 360 threads grows it by about 100 MiB: the mapping count holds there.)
+    // The rings still mapped are bounded by their count above (up to 16 of 18 MiB wait for a
+    // claim, more of them under load); what else the team maps must not grow. (ThreadSanitizer's
+    // own bookkeeping of the 360 threads grows it by about 100 MiB: the mapping count holds
+    // there.)
     EXPECT_LT(after - before, 64 * 1024);
 #endif
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using wisp_test::AddressSpaceKilobytes;
+using wisp_test::AddressSpaceBesideRingsKilobytes;
 using wisp_test::MappedRings;
 
 status_t WriteSmall(port_id port, int32 index) {
@@ -71,12 +71,13 @@ TEST(RingInsideTest, StripesAloneStillFreeGivenUpRings) {
         for (std::thread& writer : writers) writer.join();
         EXPECT_EQ(ownEntries.load(), 0);
         EXPECT_LE(MappedRings(), 1 + 16) << "after port " << round;
-        if (round == 9) before = AddressSpaceKilobytes();
+        if (round == 9) before = AddressSpaceBesideRingsKilobytes();
     }
 #if !defined(__SANITIZE_THREAD__)
-    // 20 rings of 18 MiB kept would be 360 MiB. (ThreadSanitizer's bookkeeping of the threads
-    // grows the address space on its own.)
-    EXPECT_LT(AddressSpaceKilobytes() - before, 64 * 1024);
+    // The rings still mapped are bounded by their count above; nothing else may grow (given-up
+    // rings covered rather than unmapped, 18 MiB each, would). (ThreadSanitizer's bookkeeping of
+    // the threads grows the address space on its own.)
+    EXPECT_LT(AddressSpaceBesideRingsKilobytes() - before, 64 * 1024);
 #else
     (void)before;
 #endif

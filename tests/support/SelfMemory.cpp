@@ -17,15 +17,33 @@ long AddressSpaceKilobytes() {
     return kilobytes;
 }
 
-int MappedRings() {
+namespace {
+struct RingMappings {
+    int count = 0;
+    long kilobytes = 0;
+};
+
+RingMappings ReadRingMappings() {
     FILE* maps = fopen("/proc/self/maps", "r");
     char line[512];
-    int count = 0;
+    RingMappings rings;
     while (maps != nullptr && fgets(line, sizeof(line), maps) != nullptr) {
-        if (strstr(line, "#port-") != nullptr) count++;
+        unsigned long start = 0, end = 0;
+        if (strstr(line, "#port-") == nullptr || sscanf(line, "%lx-%lx", &start, &end) != 2) {
+            continue;
+        }
+        rings.count++;
+        rings.kilobytes += static_cast<long>((end - start) / 1024);
     }
     if (maps != nullptr) fclose(maps);
-    return count;
+    return rings;
+}
+}  // namespace
+
+int MappedRings() { return ReadRingMappings().count; }
+
+long AddressSpaceBesideRingsKilobytes() {
+    return AddressSpaceKilobytes() - ReadRingMappings().kilobytes;
 }
 
 }  // namespace wisp_test

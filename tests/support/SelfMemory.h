@@ -7,8 +7,10 @@ namespace wisp_test {
 
 // VmSize in kB (0 when it cannot be read).
 long AddressSpaceKilobytes();
-// The mappings of port rings.
+// The mappings of port rings, and the address space outside them in kB: a test that bounds the
+// rings a team keeps by their count checks everything else with the second.
 int MappedRings();
+long AddressSpaceBesideRingsKilobytes();
 
 }  // namespace wisp_test
 
