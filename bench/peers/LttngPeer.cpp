@@ -2,9 +2,12 @@
 #include "peers/Peers.h"
 
 #ifdef WISP_BENCH_HAVE_LTTNG
+#include <ctype.h>
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "peers/LttngProvider.h"
@@ -27,6 +30,44 @@ pid_t DaemonPid() {
     fclose(file);
     return pid;
 }
+constexpr char kSessionPrefix[] = "wisp-bench-";
+constexpr char kDirectoryPrefix[] = "/tmp/wisp-bench-lttng-";
+
+// Whether a name made by mkdtemp from kDirectoryPrefix, safe to hand to the shell.
+bool IsOurDirectory(const std::string& path) {
+    if (path.compare(0, strlen(kDirectoryPrefix), kDirectoryPrefix) != 0) return false;
+    for (size_t i = strlen(kDirectoryPrefix); i < path.size(); i++) {
+        if (!isalnum(static_cast<unsigned char>(path[i]))) return false;
+    }
+    return path.size() > strlen(kDirectoryPrefix);
+}
+
+// A benchmark killed before its end leaves its session recording: every later run's tracepoint
+// is then recorded by it too (the peer reads slower) and its output grows on disk. Sessions of
+// this benchmark whose process is gone are destroyed, their output removed.
+void DestroyStaleSessions() {
+    FILE* list = popen("lttng list 2>/dev/null", "r");
+    if (list == nullptr) return;
+    char line[512];
+    std::string stale;
+    while (fgets(line, sizeof(line), list) != nullptr) {
+        char name[128];
+        char path[256];
+        int pid = 0;
+        if (sscanf(line, " %*d) %127s", name) == 1) {
+            stale.clear();
+            if (sscanf(name, "wisp-bench-%d", &pid) == 1 && pid > 0 && kill(pid, 0) != 0 &&
+                errno == ESRCH) {
+                stale = name;
+                Run("lttng destroy " + stale);
+            }
+        } else if (!stale.empty() && sscanf(line, " Trace output: %255s", path) == 1 &&
+                   IsOurDirectory(path)) {
+            Run(std::string("rm -rf ") + path);
+        }
+    }
+    pclose(list);
+}
 }  // namespace
 
 bool LttngAvailable() { return true; }
@@ -48,14 +89,20 @@ bool LttngStartSession(std::string* reason) {
         }
         gStartedDaemon = DaemonPid();
     }
-    char directory[] = "/tmp/wisp-bench-lttng-XXXXXX";
+    DestroyStaleSessions();
+    std::string pattern = std::string(kDirectoryPrefix) + "XXXXXX";
+    char* directory = pattern.data();
     if (mkdtemp(directory) == nullptr) {
         *reason = "no temporary directory";
         return false;
     }
     gDirectory = directory;
-    gSession = "wisp-bench-" + std::to_string(getpid());
+    gSession = kSessionPrefix + std::to_string(getpid());
     if (!Run("lttng create " + gSession + " --output=" + gDirectory) ||
+        // This process's events only: another benchmark's session running meanwhile records
+        // its own process, not this one (each would otherwise pay for both).
+        !Run("lttng track --userspace --session=" + gSession +
+             " --vpid=" + std::to_string(getpid())) ||
         !Run("lttng enable-event --userspace --session=" + gSession + " wisp_bench:trace") ||
         !Run("lttng start " + gSession)) {
         *reason = "the LTTng session could not be set up (lttng create/enable-event/start)";
