@@ -5,15 +5,15 @@
 
 #include <stdint.h>
 
-#include <charconv>
 #include <string>
+
+#include "core/Decimal.h"
 
 namespace wisp_view {
 
 inline void AppendNumber(std::string& out, int64_t value) {
-    char digits[24];
-    std::to_chars_result end = std::to_chars(digits, digits + sizeof(digits), value);
-    out.append(digits, static_cast<size_t>(end.ptr - digits));
+    char digits[kMaxDecimalWrite];
+    out.append(digits, static_cast<size_t>(WriteDecimal(digits, value) - digits));
 }
 
 }  // namespace wisp_view
