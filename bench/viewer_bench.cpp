@@ -7,6 +7,10 @@
 //   BM_Ring_Writers/threads:N  N threads writing those packets into one ring (never waiting)
 //                              while the viewer's port read drains it: "delivered" is the rate
 //                              the reader got, beside the rate of one writer in the same run
+//                              (one reader's limit: threads_bench has the tracing threads' own)
+//   BM_Ring_ReadFilled/N       the reader alone: N threads write what one lane holds into their
+//                              lanes (untimed), then the port read drains it (timed): one lane
+//                              and many compared with the same bytes
 //   BM_Viewer_Drain/0          wisp-view -o /dev/null --no-color: decoded and written as text
 //   BM_Viewer_Drain/1          the same with --json
 //   BM_Viewer_Drain/2          wisp-view --record /dev/null: framed as they came, not decoded
