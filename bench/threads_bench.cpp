@@ -246,8 +246,9 @@ BENCHMARK(BM_Ring_TraceSimple)
     ->MinTime(1.0);
 
 // What every trace of a team must do, alone: draw its number from the one team-wide counter
-// with an atomic add, as the trace path does. Threads on different cores take the counter's line
-// from each other at every add, so this is the most traces per second a team can make at once.
+// with an atomic add, as the trace path does. With nothing between the adds, a core often makes
+// several before the line moves on, so this is a bound far above the traces' rate, not their
+// floor: a trace's add finds the line at another core nearly every time.
 alignas(64) int32 gTeamCounter = 1;
 
 void BM_Floor_TeamCounter(benchmark::State& state) {
