@@ -7,6 +7,10 @@
 //   BM_Ring_Writers/threads:N  N threads writing those packets into one ring (never waiting)
 //                              while the viewer's port read drains it: "delivered" is the rate
 //                              the reader got, beside the rate of one writer in the same run
+//                              (one reader's limit: threads_bench has the tracing threads' own)
+//   BM_Ring_ReadFilled/N       the reader alone: N threads write what one lane holds into their
+//                              lanes (untimed), then the port read drains it (timed): one lane
+//                              and many compared with the same bytes
 //   BM_Viewer_Drain/0          wisp-view -o /dev/null --no-color: decoded and written as text
 //   BM_Viewer_Drain/1          the same with --json
 //   BM_Viewer_Drain/2          wisp-view --record /dev/null: framed as they came, not decoded
@@ -38,10 +42,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -311,6 +318,119 @@ BENCHMARK(BM_Ring_Writers)
     ->Threads(8)
     ->UseRealTime()
     ->MinTime(1.0);
+
+// The reader alone: N threads write into their lanes of the viewer's ring (untimed), then the
+// viewer's port read drains it (timed). Together they write what one lane holds (so the
+// bytes read are the same whatever N): what one reader takes per second from one lane and from
+// many, with no writer beside it. "read_share" is the share of the messages written that were
+// read (1: all); "per_fill" the messages written per round.
+class LaneFillers {
+public:
+    LaneFillers(port_id port, int count) : fPort(port) {
+        for (int t = 0; t < count; t++) {
+            fThreads.emplace_back([this, t] { Run(t); });
+        }
+    }
+    ~LaneFillers() {
+        Start(0, true);
+        for (std::thread& thread : fThreads) thread.join();
+    }
+    // Each thread writes `each` messages into its lane (fewer should it be full); the messages
+    // written.
+    int64_t Fill(int64_t each) {
+        Start(each, false);
+        std::unique_lock<std::mutex> hold(fLock);
+        fChanged.wait(hold, [this] { return fDone == static_cast<int>(fThreads.size()); });
+        return fWritten.exchange(0);
+    }
+
+private:
+    // The threads wait without spinning meanwhile: a spinning thread would take time from the
+    // reader's core, or from its sibling.
+    void Start(int64_t each, bool stop) {
+        std::lock_guard<std::mutex> hold(fLock);
+        fEach = each;
+        fStop = stop;
+        fDone = 0;
+        fGeneration++;
+        fChanged.notify_all();
+    }
+
+    // The threads live as long as the benchmark, so that each keeps a lane of its own.
+    void Run(int index) {
+        TracePacket packet(300000 + index);
+        int32_t sequence = 0;
+        for (int seen = 0;;) {
+            int64_t each;
+            {
+                std::unique_lock<std::mutex> hold(fLock);
+                fChanged.wait(hold, [&] { return fGeneration != seen; });
+                seen = fGeneration;
+                if (fStop) return;
+                each = fEach;
+            }
+            int64_t written = 0;
+            while (written < each) {
+                packet.SetSequence(++sequence);
+                if (write_port_etc(fPort, wisp::kTraceMessageCode, packet.bytes.data(),
+                                   packet.bytes.size(), B_TIMEOUT, 0) != B_OK) {
+                    break;
+                }
+                written++;
+            }
+            fWritten += written;
+            std::lock_guard<std::mutex> hold(fLock);
+            fDone++;
+            fChanged.notify_all();
+        }
+    }
+
+    port_id fPort;
+    std::vector<std::thread> fThreads;
+    std::mutex fLock;
+    std::condition_variable fChanged;
+    int fGeneration = 0;
+    int fDone = 0;
+    bool fStop = false;
+    int64_t fEach = 0;
+    std::atomic<int64_t> fWritten{0};
+};
+
+void BM_Ring_ReadFilled(benchmark::State& state) {
+    port_id port = wisp_create_port_sized(16, "bench ring", 0);  // the size wisp-view gets
+    std::vector<char> buffer(kViewerReadBuffer);
+    int64_t written = 0;
+    int64_t read = 0;
+    {
+        // Messages of four cells: a lane of 2 MiB holds 8,192 of them; a few less leave room
+        // for the one a lane may hold of the round before.
+        constexpr int64_t kOneLane = 8000;
+        int threads = static_cast<int>(state.range(0));
+        LaneFillers fillers(port, threads);
+        for (auto _ : state) {
+            int64_t filled = fillers.Fill(kOneLane / threads);
+            written += filled;
+            auto start = std::chrono::steady_clock::now();
+            for (int64_t got = 0; got < filled;) {
+                int32 count = 0;
+                if (wisp_read_port_messages(port, buffer.data(), buffer.size(), &count, B_TIMEOUT,
+                                            0) < 0) {
+                    break;  // empty before all came: "read" shows it
+                }
+                got += count;
+                read += count;
+            }
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    delete_port(port);
+    state.SetItemsProcessed(read);
+    state.counters["read_share"] = written > 0 ? static_cast<double>(read) / written : 0;
+    state.counters["per_fill"] = static_cast<double>(written) /
+                                 static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_Ring_ReadFilled)->Arg(1)->Arg(2)->Arg(8)->UseManualTime()->MinTime(1.0);
 
 // wisp-view in the background, standard output to /dev/null, its summary to a file.
 class ViewerProcess {

@@ -144,6 +144,7 @@ BEGIN {
     ratioRange = count > 1 ? sprintf(" (%.2f-%.2f)", ratios[1], ratios[count]) : ""
     judged = absolute ? fm : rm
     met = op == "<=" ? judged <= limit : judged >= limit
+    verdict = target == "-" ? "" : met ? "met" : "MISSED"
     printf "%-34s %-40s %-12s %-22s %-9s %s\n", label, shown(fm, measure) range, shown(bm, measure), \
-        sprintf("%.2fx", rm) ratioRange, target (absolute ? "" : "x"), met ? "met" : "MISSED"
+        sprintf("%.2fx", rm) ratioRange, target (absolute || target == "-" ? "" : "x"), verdict
 }

@@ -14,6 +14,7 @@
 #include <shared_mutex>
 
 #include "kernel/Deadline.h"
+#include "kernel/OwnedMutex.h"
 #include "kernel/PortSocket.h"
 #include "kernel/RuntimeDirectory.h"
 #include "support/ErrnoStatus.h"
@@ -37,8 +38,9 @@ struct Connection {
     std::shared_mutex lock;
     // Held by the thread that makes a connect attempt, for that attempt only (a non-blocking
     // connect: microseconds). The threads that write meanwhile wait for it and then use the
-    // new connection, rather than lose their message because an attempt was just made.
-    std::mutex attemptLock;
+    // new connection, rather than lose their message because an attempt was just made; a
+    // signal handler that interrupted the attempt gives its message up instead.
+    OwnedMutex attemptLock;
     int fd = -1;  // changed under the exclusive lock only
     std::atomic<bool> connected{false};
     std::atomic<bigtime_t> lastAttempt{0};  // system_time() of the last connect, 0: none yet
@@ -46,22 +48,35 @@ struct Connection {
 };
 
 Connection gConnections[kConnectionCount];
-std::mutex gClaimLock;  // taken to give a slot to a port
+std::atomic<void (*)()> gBeforeConnect{nullptr};  // SetBeforeConnectHook
+
+OwnedMutex gClaimLock;  // taken to give a slot to a port
 int gNextEviction = 0;  // guarded by gClaimLock
 
 // The child of fork() keeps the connections: packets are atomic, so parent and child can send
-// on the same one. Only the locks are made anew, as threads that held them do not exist in
-// the child, and the forking thread itself holds none (fork is not called from in here).
+// on the same one. The claim and attempt locks are held across fork(), so that the child never
+// inherits one held by a thread it lacks; the sending locks, which a fork must not wait for
+// (a thread may wait in its send), are made anew.
+void HoldLocksForFork() {
+    gClaimLock.BeforeFork();
+    for (Connection& connection : gConnections) connection.attemptLock.BeforeFork();
+}
+
+void ReleaseLocksInParent() {
+    for (Connection& connection : gConnections) connection.attemptLock.AfterForkInParent();
+    gClaimLock.AfterForkInParent();
+}
+
 void ResetLocksInChild() {
-    gClaimLock.unlock();
     for (Connection& connection : gConnections) {
         new (&connection.lock) std::shared_mutex;
-        new (&connection.attemptLock) std::mutex;
+        connection.attemptLock.AfterForkInChild();
     }
+    gClaimLock.AfterForkInChild();
 }
 
 [[maybe_unused]] const int kForkHandler =
-    pthread_atfork([] { gClaimLock.lock(); }, [] { gClaimLock.unlock(); }, &ResetLocksInChild);
+    pthread_atfork(&HoldLocksForFork, &ReleaseLocksInParent, &ResetLocksInChild);
 
 Connection* FindConnection(port_id port) {
     for (Connection& connection : gConnections) {
@@ -86,9 +101,12 @@ void GiveSlotTo(Connection* connection, port_id port) {
 
 // The slot of the port, given to it when it has none: a free slot, else the slot of a port
 // that no thread is writing to right now (an unconnected one first). NULL when every slot is
-// in use at this moment.
-Connection* ClaimConnection(port_id port) {
-    std::lock_guard<std::mutex> hold(gClaimLock);
+// in use at this moment (B_NO_MORE_PORTS), or when the calling thread is claiming one already,
+// interrupted by a signal handler that writes (B_WOULD_BLOCK).
+Connection* ClaimConnection(port_id port, status_t* status) {
+    OwnedHold hold(gClaimLock);
+    *status = hold.Held() ? B_NO_MORE_PORTS : B_WOULD_BLOCK;
+    if (!hold.Held()) return nullptr;
     if (Connection* connection = FindConnection(port)) return connection;
     for (Connection& connection : gConnections) {
         if (connection.port.load(std::memory_order_relaxed) == 0) {
@@ -139,7 +157,8 @@ status_t ConnectToPort(port_id port, int* fd) {
 // the write fails at once with that attempt's result.
 status_t Reconnect(Connection* connection, port_id port) {
     if (connection->connected.load(std::memory_order_acquire)) return B_OK;
-    std::lock_guard<std::mutex> attempt(connection->attemptLock);
+    OwnedHold attempt(connection->attemptLock);
+    if (!attempt.Held()) return B_WOULD_BLOCK;  // this thread's own attempt, interrupted
     if (connection->connected.load(std::memory_order_acquire)) return B_OK;  // made meanwhile
     bigtime_t now = system_time();
     bigtime_t last = connection->lastAttempt.load(std::memory_order_relaxed);
@@ -153,6 +172,7 @@ status_t Reconnect(Connection* connection, port_id port) {
     if (connection->port.load(std::memory_order_relaxed) != port) return B_WOULD_BLOCK;
     connection->lastAttempt.store(now, std::memory_order_relaxed);
     Disconnect(connection);
+    if (void (*hook)() = gBeforeConnect.load(std::memory_order_relaxed)) hook();
     int fd = -1;
     status_t status = ConnectToPort(port, &fd);
     if (status == B_OK) {
@@ -209,14 +229,17 @@ status_t SendPacket(int fd, int32 code, const wisp_port_piece* pieces, int32 cou
 }
 }  // namespace
 
+void SetBeforeConnectHook(void (*hook)()) { gBeforeConnect.store(hook); }
+
 status_t WritePiecesToPortSocket(port_id port, int32 code, const wisp_port_piece* pieces,
                                  int32 count, uint32 flags, const Deadline& deadline) {
     // A few rounds at most: the slot may go to another port, or the connection be found lost
     // and replaced, between looking it up and sending.
     for (int round = 0; round < 3; round++) {
         Connection* connection = FindConnection(port);
-        if (connection == nullptr) connection = ClaimConnection(port);
-        if (connection == nullptr) return B_NO_MORE_PORTS;
+        status_t claimed = B_OK;
+        if (connection == nullptr) connection = ClaimConnection(port, &claimed);
+        if (connection == nullptr) return claimed;
         if (connection->connected.load(std::memory_order_acquire)) {
             std::shared_lock<std::shared_mutex> sending(connection->lock);
             if (connection->port.load(std::memory_order_relaxed) != port) continue;

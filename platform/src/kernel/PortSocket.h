@@ -40,6 +40,10 @@ class Deadline;
 status_t WritePiecesToPortSocket(port_id port, int32 code, const wisp_port_piece* pieces,
                                  int32 count, uint32 flags, const Deadline& deadline);
 
+// For tests: called by a writer that holds a connection's attempt lock, just before it
+// connects (nullptr: nothing).
+void SetBeforeConnectHook(void (*hook)());
+
 }  // namespace wisp_kernel
 
 #endif  // PLATFORM_KERNEL_PORT_SOCKET_H

@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "kernel/Deadline.h"
+#include "kernel/OwnedMutex.h"
 #include "kernel/PortRing.h"
 #include "kernel/PortRingObject.h"
 #include "kernel/PortSocket.h"
@@ -55,46 +56,19 @@ struct Slot {
 };
 
 Slot gSlots[kSlotCount];
-// Taken to claim a slot, and to give rings up; never by a writer of a known port.
-pthread_mutex_t gClaimLock = PTHREAD_MUTEX_INITIALIZER;
-// The thread that holds gClaimLock: a signal handler that interrupts it must not wait for it.
-std::atomic<thread_id> gClaimOwner{0};
+// Taken to claim a slot, and to give rings up; never by a writer of a known port. A signal
+// handler that interrupts its holder does not wait for it (OwnedMutex).
+OwnedMutex gClaimLock;
 MappedRing* gRetired[kRetiredCount];  // under gClaimLock
 int gRetiredCount = 0;
 
 // Held across fork() so that the child never inherits the lock held by a thread it lacks.
-[[maybe_unused]] const int kForkHandler = pthread_atfork(
-    [] { pthread_mutex_lock(&gClaimLock); }, [] { pthread_mutex_unlock(&gClaimLock); },
-    [] {
-        gClaimOwner.store(0, std::memory_order_relaxed);
-        pthread_mutex_unlock(&gClaimLock);
-        ResetRingInsideInChild();
-    });
-
-class ClaimHold {
-public:
-    // Waits for the lock unless `tryOnly`; never when this thread already holds it (a signal
-    // handler that interrupted it).
-    explicit ClaimHold(bool tryOnly) {
-        thread_id self = CurrentThread();
-        if (gClaimOwner.load(std::memory_order_relaxed) == self) return;
-        if (tryOnly ? pthread_mutex_trylock(&gClaimLock) != 0
-                    : pthread_mutex_lock(&gClaimLock) != 0) {
-            return;
-        }
-        gClaimOwner.store(self, std::memory_order_relaxed);
-        fHeld = true;
-    }
-    ~ClaimHold() {
-        if (!fHeld) return;
-        gClaimOwner.store(0, std::memory_order_relaxed);
-        pthread_mutex_unlock(&gClaimLock);
-    }
-    bool Held() const { return fHeld; }
-
-private:
-    bool fHeld = false;
-};
+[[maybe_unused]] const int kForkHandler =
+    pthread_atfork([] { gClaimLock.BeforeFork(); }, [] { gClaimLock.AfterForkInParent(); },
+                   [] {
+                       gClaimLock.AfterForkInChild();
+                       ResetRingInsideInChild();
+                   });
 
 Slot* FindSlot(port_id port) {
     for (Slot& slot : gSlots) {
@@ -177,7 +151,7 @@ Slot* ClaimSlot(port_id port, status_t* status) {
     *status = CheckRuntimeDirectory(false, &directory);
     if (*status == B_ENTRY_NOT_FOUND) *status = B_BAD_PORT_ID;  // no directory, no ports
     if (*status != B_OK) return nullptr;
-    ClaimHold hold(false);
+    OwnedHold hold(gClaimLock);
     if (!hold.Held()) {
         *status = B_WOULD_BLOCK;  // a signal handler interrupted this thread's own claim
         return nullptr;
@@ -224,7 +198,7 @@ bool MarkGone(Slot* slot, MappedRing* mapped, bool removeObject) {
 // Gives up the ring of a slot marked gone, after leaving the write: here when the lock is
 // free, else at the next claim. `mapped` is only compared, never read: it may be unmapped.
 void RetireGone(Slot* slot, MappedRing* mapped) {
-    ClaimHold hold(true);
+    OwnedHold hold(gClaimLock, true);
     if (hold.Held() && slot->way.load(std::memory_order_relaxed) == Way::kGone &&
         slot->ring.load(std::memory_order_relaxed) == mapped) {
         Retire(slot);
