@@ -119,8 +119,13 @@ public:
     }
 
 private:
-    // Far below what one writer's lane of the viewer's ring holds (2 MiB), even with
-    // 1000-character descriptions, so that a paced writer never finds it full.
+    // The reader takes what the port holds in batches and, after one of few messages, naps
+    // for a millisecond first, as wisp-view's does: meanwhile a writer of ~100 ns a trace
+    // would put some 10,000 messages into its lane, several times what one lane of the
+    // viewer's ring holds (2 MiB) for 1000-character descriptions. The pacing bounds them
+    // instead: at most kMaxInFlight messages and kPaceEvery rounds more are on their way,
+    // 1,088 messages of at most 20 cells (1.3 MiB) here, so that a paced writer never finds its
+    // lane full.
     static constexpr int64 kMaxInFlight = 1024;
     static constexpr int64 kPaceEvery = 64;
     static constexpr bigtime_t kGiveUpAfter = 200000;

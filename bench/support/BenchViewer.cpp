@@ -5,11 +5,14 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <vector>
+#include <memory>
 
 namespace wisp_bench {
 
 namespace {
+
+// wisp-view's read buffer (tools/wisp-view/sources/ReceiveThread.cpp).
+constexpr size_t kReadBufferSize = 16 << 20;
 
 // With two CPUs or more to run on, the tracing thread keeps to the first and the viewer's
 // reader to the last. Left to the scheduler, the two sometimes share a CPU, and then a trace's
@@ -52,13 +55,18 @@ BenchViewer::BenchViewer(Transport transport) : fBlock(ControlArea()) {
     constexpr int32 kCapacity = 65536;
     fPort = transport == Transport::kRing ? create_port(kCapacity, "bench viewer")
                                           : wisp_create_socket_port(kCapacity, "bench viewer");
+    // Read as wisp-view's receiving thread reads: every message the port holds in one call,
+    // into a buffer of the viewer's size (only the pages the messages fill are touched). A
+    // ring read that found few messages naps before the next, so the writer fills cells the
+    // reader has not just taken back, as under the real viewer; one that follows the writer
+    // message by message would take each message's lines from it as soon as they are written.
     fDrain = std::thread([this] {
-        std::vector<char> buffer(1 << 20);
-        int32 code;
+        std::unique_ptr<char[]> buffer(new char[kReadBufferSize]);
         while (!fStop.load(std::memory_order_relaxed)) {
-            if (read_port_etc(fPort, &code, buffer.data(), buffer.size(), B_RELATIVE_TIMEOUT,
-                              100000) >= 0) {
-                fReceived.fetch_add(1, std::memory_order_relaxed);
+            int32 count = 0;
+            if (wisp_read_port_messages(fPort, buffer.get(), kReadBufferSize, &count,
+                                        B_RELATIVE_TIMEOUT, 100000) >= 0) {
+                fReceived.fetch_add(count, std::memory_order_relaxed);
             }
         }
     });

@@ -182,9 +182,10 @@ status_t RingLane::Write(int32 code, const wisp_port_piece* pieces, int32 count,
         }
     }
     fNotes.WriterPublishes();
-    status = Publish(start, cells, wake);
+    // Before the publish: its locked instruction waits until this message's stores have
+    // reached their lines, and the next message's lines travel meanwhile.
     PrepareNext(start + cells, cells);
-    return status;
+    return Publish(start, cells, wake);
 }
 
 // The cells of a lane were last held by the reader, so a message's stores each wait to take
