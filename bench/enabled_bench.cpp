@@ -209,6 +209,19 @@ void TraceSimpleTextLoop(benchmark::State& state, BenchViewer::Transport transpo
     viewer->Off();
 }
 
+// Not paced: as fast as the thread can trace, while the viewer's reader reads as wisp-view does.
+// What the reader did not get ("lost") found its lane full: how far a program tracing flat out
+// outruns its viewer. Not a figure of speed (a drop costs less than a delivery).
+void TraceSimpleUnpacedLoop(benchmark::State& state, size_t length) {
+    BenchViewer* viewer = ViewerOf(BenchViewer::Transport::kRing);
+    viewer->Listen(1);
+    Delivery delivery(viewer, 1);
+    const std::string text(length, 'd');
+    for (auto _ : state) TraceSimple(kCategory, 1, __LINE__, __FILE__, kMethod, "%s", text.c_str());
+    delivery.Report(state);
+    viewer->Off();
+}
+
 // The entry prints its message to standard output: sent to /dev/null meanwhile.
 void TraceMethodPairLoop(benchmark::State& state, BenchViewer::Transport transport) {
     BenchViewer* viewer = ViewerOf(transport);
@@ -289,6 +302,11 @@ void RegisterAll() {
                                      std::vector<std::string>{object});
         benchmark::RegisterBenchmark((prefix + "TraceObjectMessage").c_str(), TraceObjectLoop,
                                      transport);
+    }
+    for (size_t length : {10, 1000}) {
+        benchmark::RegisterBenchmark(
+            ("BM_Ring_TraceSimpleUnpaced" + std::to_string(length)).c_str(), TraceSimpleUnpacedLoop,
+            length);
     }
     using S = wisp_bench::peers::SpdlogSink;
     benchmark::RegisterBenchmark("BM_Peer_SpdlogNullSink", SpdlogLoop, S::kNull);

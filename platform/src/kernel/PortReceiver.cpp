@@ -45,8 +45,11 @@ namespace {
 // How many random ids create_port tries before it gives up.
 constexpr int kBindAttempts = 64;
 // The reader of a ring naps this long between looks while messages keep coming, or while a
-// reservation waits to be published: writers make no system call to wake it meanwhile.
-constexpr bigtime_t kRingNap = 1000;
+// reservation waits to be published: writers make no system call to wake it meanwhile. Short
+// against the time a writer takes to fill its lane: a thread tracing 1000-character texts flat
+// out fills a lane of the viewer's ring in about half a millisecond, and lost a third of its
+// traces while the reader napped a millisecond.
+constexpr bigtime_t kRingNap = 100;
 // Once no message has come for this long, the reader sleeps until a writer wakes it.
 constexpr bigtime_t kRingBusyPeriod = 20000;
 // The longest single sleep, so that an absent wake-up can never keep the reader for long.
