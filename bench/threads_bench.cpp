@@ -238,10 +238,7 @@ void BM_Ring_TraceSimple(benchmark::State& state) {
     if (gOneThreadRate > 0) state.counters["of_one_thread"] = rate / gOneThreadRate;
 }
 BENCHMARK(BM_Ring_TraceSimple)
-    ->Threads(1)
-    ->Threads(2)
-    ->Threads(4)
-    ->Threads(8)
+    ->ThreadRange(1, 8)  // 1, 2, 4 and 8
     ->UseRealTime()
     ->MinTime(1.0);
 
@@ -259,10 +256,7 @@ void BM_Floor_TeamCounter(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Floor_TeamCounter)
-    ->Threads(1)
-    ->Threads(2)
-    ->Threads(4)
-    ->Threads(8)
+    ->ThreadRange(1, 8)  // 1, 2, 4 and 8
     ->UseRealTime()
     ->MinTime(1.0);
 

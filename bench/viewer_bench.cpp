@@ -312,10 +312,7 @@ void BM_Ring_Writers(benchmark::State& state) {
     if (gOneWriterRate > 0) state.counters["of_one_writer"] = delivered / gOneWriterRate;
 }
 BENCHMARK(BM_Ring_Writers)
-    ->Threads(1)
-    ->Threads(2)
-    ->Threads(4)
-    ->Threads(8)
+    ->ThreadRange(1, 8)  // 1, 2, 4 and 8
     ->UseRealTime()
     ->MinTime(1.0);
 

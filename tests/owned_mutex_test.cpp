@@ -17,34 +17,14 @@
 
 #include "kernel/OwnedMutex.h"
 #include "kernel/PortSocket.h"
+#include "support/Watchdog.h"
 
 namespace {
 
 using wisp_kernel::OwnedMutex;
+using wisp_test::Watchdog;
 
-// A deadlock would hang the test until ctest's timeout: this ends it with a message instead.
-class Watchdog {
-public:
-    explicit Watchdog(bigtime_t limit)
-        : fThread([this, limit] {
-              bigtime_t end = system_time() + limit;
-              while (!fDone.load()) {
-                  if (system_time() > end) {
-                      fprintf(stderr, "stuck: a lock waited for by its own holder\n");
-                      abort();
-                  }
-                  snooze(10000);
-              }
-          }) {}
-    ~Watchdog() {
-        fDone.store(true);
-        fThread.join();
-    }
-
-private:
-    std::atomic<bool> fDone{false};
-    std::thread fThread;
-};
+constexpr const char* kStuck = "stuck: a lock waited for by its own holder";
 
 // Runs `handler` as a SIGUSR1 handler on the calling thread, at once.
 void RaiseWithHandler(void (*handler)(int)) {
@@ -67,7 +47,7 @@ void LockFromHandler(int) {
 }
 
 TEST(OwnedMutexTest, TheHoldersHandlerGivesUpAndOtherThreadsWait) {
-    Watchdog watchdog(20000000);
+    Watchdog watchdog(20000000, kStuck);
     ASSERT_TRUE(gMutex.Lock());
     RaiseWithHandler(&LockFromHandler);
     EXPECT_EQ(gHandlerLocked.load(), 0);
@@ -109,7 +89,7 @@ int ForkAndCheck(bool (*check)()) {
 TEST(OwnedMutexTest, ForkWithTheLockHeldByTheForkingThread) {
     // As when a signal handler forks while the code it interrupted holds the lock: the fork
     // does not wait, and in the child the lock is still the forking thread's, to give back.
-    Watchdog watchdog(20000000);
+    Watchdog watchdog(20000000, kStuck);
     ASSERT_TRUE(gForkMutex.Lock());
     int child = ForkAndCheck([] {
         if (gForkMutex.Lock(true)) return false;  // must still be its own
@@ -126,7 +106,7 @@ TEST(OwnedMutexTest, ForkWithTheLockHeldByTheForkingThread) {
 }
 
 TEST(OwnedMutexTest, ForkWaitsForAnotherHolderAndTheChildFindsItFree) {
-    Watchdog watchdog(20000000);
+    Watchdog watchdog(20000000, kStuck);
     std::atomic<bool> held{false};
     std::thread holder([&] {
         ASSERT_TRUE(gForkMutex.Lock());
@@ -161,7 +141,7 @@ void InterruptTheAttempt() {
 }
 
 TEST(OwnedMutexTest, HandlerWritingDuringItsThreadsConnectAttemptGivesUp) {
-    Watchdog watchdog(20000000);
+    Watchdog watchdog(20000000, kStuck);
     gPort = wisp_create_socket_port(16, "owned mutex test");
     ASSERT_GE(gPort, 0);
     wisp_kernel::SetBeforeConnectHook(&InterruptTheAttempt);

@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "support/TraceReceiver.h"
+#include "support/Watchdog.h"
 
 namespace {
 
 using wisp_test::ReceivedTrace;
 using wisp_test::TraceReceiver;
+using wisp_test::Watchdog;
 
 constexpr WispCategory kCategory = 3;
 constexpr WispCategory kScopeCategory = 4;  // method exits only: the entry prints with stdio
@@ -67,31 +69,6 @@ private:
     std::thread fThread;
 };
 
-// A handler that deadlocks (in malloc's lock, say) would hang the test until ctest's timeout:
-// this ends it with a message instead.
-class Watchdog {
-public:
-    explicit Watchdog(bigtime_t limit)
-        : fThread([this, limit] {
-              bigtime_t end = system_time() + limit;
-              while (!fDone.load()) {
-                  if (system_time() > end) {
-                      fprintf(stderr, "the traced thread is stuck: a deadlock in a handler\n");
-                      abort();
-                  }
-                  snooze(10000);
-              }
-          }) {}
-    ~Watchdog() {
-        fDone.store(true);
-        fThread.join();
-    }
-
-private:
-    std::atomic<bool> fDone{false};
-    std::thread fThread;
-};
-
 TEST(TraceSignalTest, HandlerTracesWhileTheThreadAllocatesAndTraces) {
     // Only this thread takes the signal: the helpers start with it blocked, so that none is
     // still to come once the timer is stopped.
@@ -99,7 +76,8 @@ TEST(TraceSignalTest, HandlerTracesWhileTheThreadAllocatesAndTraces) {
     sigemptyset(&alarm);
     sigaddset(&alarm, SIGALRM);
     ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &alarm, nullptr), 0);
-    Watchdog watchdog(30000000);
+    // A handler that deadlocks (in malloc's lock, say) ends the test with this message.
+    Watchdog watchdog(30000000, "the traced thread is stuck: a deadlock in a handler");
     TraceReceiver viewer;
     viewer.SetMask(kCategory, 1 | 2);
     viewer.SetMask(kScopeCategory, wisp::kMethodExitEvent);
