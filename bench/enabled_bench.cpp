@@ -294,9 +294,12 @@ void RegisterAll() {
         benchmark::RegisterBenchmark((prefix + "TraceMethodPair").c_str(), TraceMethodPairLoop,
                                      transport);
         for (size_t length : {10, 1000}) {
+            const std::string number = std::to_string(length);
             benchmark::RegisterBenchmark(
-                (prefix + "TraceSimpleText" + std::to_string(length)).c_str(), TraceSimpleTextLoop,
-                transport, length);
+                (prefix + "RawText" + number + "Bytes").c_str(), RawWrite, transport,
+                std::vector<std::string>{TraceBytes(std::string(length, 'd').c_str(), "", false)});
+            benchmark::RegisterBenchmark((prefix + "TraceSimpleText" + number).c_str(),
+                                         TraceSimpleTextLoop, transport, length);
         }
         benchmark::RegisterBenchmark((prefix + "RawObjectBytes").c_str(), RawWrite, transport,
                                      std::vector<std::string>{object});
@@ -349,6 +352,8 @@ const Comparison kComparisons[] = {
     {"BM_Ring_TraceClass", "BM_Peer_LttngSession", 0.8, 0},
     {"BM_Ring_TraceObjectMessage", "BM_Ring_TraceSimple", 3.0, 0},
     {"BM_Ring_TraceSimpleText1000", "BM_Ring_TraceSimpleText10", 1.5, 0},
+    {"BM_Ring_RawText1000Bytes", "BM_Ring_RawText10Bytes", 0, 0},
+    {"BM_Ring_TraceSimpleText1000", "BM_Ring_RawText1000Bytes", 0, 0},
     {"BM_Ring_TraceMethodPair", "BM_Ring_RawMethodPairBytes", 0, 0},
     {"BM_Ring_TraceObjectMessage", "BM_Ring_RawObjectBytes", 0, 0},
     {"BM_Ring_TraceSimple", "BM_Socket_TraceSimple", 0, 0},

@@ -1,5 +1,6 @@
 // The trace message: BMessage build + FlattenedSize + Flatten as a trace makes it, and
-// Unflatten as a viewer reads it, each beside memcpy of the same bytes.
+// Unflatten as a program reads it, and the viewer's own decoding of the same trace, each beside
+// memcpy of the same bytes.
 #include <Message.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "support/BenchMain.h"
+#ifdef WISP_BENCH_HAVE_VIEWER_CORE
+#include "core/TraceDecoder.h"
+#endif
 
 namespace {
 
@@ -82,6 +86,21 @@ void BM_Message_UnflattenAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_Message_UnflattenAndRead);
 
+#ifdef WISP_BENCH_HAVE_VIEWER_CORE
+// What wisp-view does with each trace it receives: read the fields in place, with the checks
+// that Unflatten makes, and keep the record and the four texts (into one reused Trace).
+void BM_Viewer_DecodeTrace(benchmark::State& state) {
+    std::string bytes = TraceBytes();
+    wisp_view::Trace trace;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            wisp_view::DecodeTrace(wisp::kTraceMessageCode, bytes.data(), bytes.size(), &trace));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Viewer_DecodeTrace);
+#endif
+
 void BM_Floor_MemcpyTraceBytes(benchmark::State& state) {
     std::string bytes = TraceBytes();
     std::vector<char> copy(bytes.size());
@@ -99,6 +118,7 @@ const Comparison kComparisons[] = {
     {"BM_Message_BuildAndFlatten", "BM_Floor_MemcpyTraceBytes", 0, 0},
     {"BM_Message_Unflatten", "BM_Floor_MemcpyTraceBytes", 5, 0},
     {"BM_Message_UnflattenAndRead", "BM_Floor_MemcpyTraceBytes", 0, 0},
+    {"BM_Viewer_DecodeTrace", "BM_Floor_MemcpyTraceBytes", 0, 0},
 };
 
 }  // namespace

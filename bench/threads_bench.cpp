@@ -260,6 +260,27 @@ BENCHMARK(BM_Floor_TeamCounter)
     ->UseRealTime()
     ->MinTime(1.0);
 
+// The same counter drawn as tracing threads draw it: one add, then about a trace's worth of
+// work of the thread's own (a chain of multiplications in registers, no memory) before the
+// next. Each add then finds the line at another core, as a trace's does, and the rate of
+// threads beside one thread's is how far the counter alone lets tracing threads scale.
+void BM_Floor_TeamCounterSpaced(benchmark::State& state) {
+    CoreOfItsOwn core(state);
+    uint64_t work = static_cast<uint64_t>(state.thread_index()) + 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(__atomic_fetch_add(&gTeamCounter, 1, __ATOMIC_RELAXED));
+        for (int i = 0; i < 100; i++) {
+            work = work * 6364136223846793005ULL + 1442695040888963407ULL;
+            benchmark::DoNotOptimize(work);
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Floor_TeamCounterSpaced)
+    ->ThreadRange(1, 8)  // 1, 2, 4 and 8
+    ->UseRealTime()
+    ->MinTime(1.0);
+
 // The table compares time per trace (over all threads): a quarter of one thread's is four times
 // its rate.
 using wisp_bench::Comparison;
@@ -274,6 +295,10 @@ const Comparison kComparisons[] = {
      "BM_Floor_TeamCounter/min_time:1.000/real_time/threads:8", 0, 0},
     {"BM_Floor_TeamCounter/min_time:1.000/real_time/threads:8",
      "BM_Floor_TeamCounter/min_time:1.000/real_time/threads:1", 0, 0},
+    {"BM_Ring_TraceSimple/min_time:1.000/real_time/threads:8",
+     "BM_Floor_TeamCounterSpaced/min_time:1.000/real_time/threads:8", 0, 0},
+    {"BM_Floor_TeamCounterSpaced/min_time:1.000/real_time/threads:8",
+     "BM_Floor_TeamCounterSpaced/min_time:1.000/real_time/threads:1", 0, 0},
 };
 
 }  // namespace
