@@ -100,6 +100,14 @@ bool SameName(const char* a, const char* b, uint32_t length) {
     return true;
 }
 
+// One of 64 bits for a name, from its length and its first and last bytes.
+uint32_t NameBit(const char* name, uint32_t length) {
+    if (length == 0) return 0;
+    uint32_t mixed =
+        static_cast<uint8_t>(name[0]) ^ static_cast<uint8_t>(name[length - 1]) << 3 ^ length * 13;
+    return mixed & 63;
+}
+
 // For the same reason, a loop rather than memchr.
 bool HasZero(const char* text, uint32_t length) {
     for (uint32_t i = 0; i < length; i++) {
@@ -147,6 +155,7 @@ bool ReadFlatFields(const char* bytes, size_t size, FlatField* fields, uint32_t*
     }
     if (magic != kMagic || version != kVersion || fieldCount > kMaxFlatFields) return false;
     if (fieldCount > in.Left() / 16 || size > UINT32_MAX / 2) return false;
+    uint64_t seenNames = 0;
     for (uint32_t i = 0; i < fieldCount; i++) {
         FlatField& field = fields[i];
         uint32_t flags;
@@ -158,12 +167,18 @@ bool ReadFlatFields(const char* bytes, size_t size, FlatField* fields, uint32_t*
         if (field.name == nullptr || HasZero(field.name, field.nameLength)) return false;
         if (!in.Word(&field.itemCount) || field.itemCount > in.Left() / 4) return false;
         if (field.type == B_ANY_TYPE || (flags & ~kFixedSizeFlag) != 0) return false;
-        for (uint32_t j = 0; j < i; j++) {
-            if (fields[j].nameLength == field.nameLength &&
-                SameName(fields[j].name, field.name, field.nameLength)) {
-                return false;
+        // Names are unique. A field whose bit no earlier field set cannot repeat a name, so the
+        // names of a trace (one distinct byte each) are never compared.
+        const uint64_t bit = uint64_t{1} << NameBit(field.name, field.nameLength);
+        if ((seenNames & bit) != 0) {
+            for (uint32_t j = 0; j < i; j++) {
+                if (fields[j].nameLength == field.nameLength &&
+                    SameName(fields[j].name, field.name, field.nameLength)) {
+                    return false;
+                }
             }
         }
+        seenNames |= bit;
         field.item = nullptr;
         field.itemSize = 0;
         for (uint32_t j = 0; j < field.itemCount; j++) {
@@ -184,7 +199,8 @@ bool ReadFlatFields(const char* bytes, size_t size, FlatField* fields, uint32_t*
 // writes the fields in one order: the field is looked for at its place in it (`usual`) first.
 const FlatField* FindFlatField(const FlatField* fields, uint32_t count, const char* name,
                                type_code type, uint32_t usual) {
-    uint32_t length = static_cast<uint32_t>(strlen(name));
+    // The library's names are one character: no call to measure them.
+    uint32_t length = name[0] != '\0' && name[1] == '\0' ? 1 : static_cast<uint32_t>(strlen(name));
     auto matches = [&](const FlatField& field) {
         return field.nameLength == length && SameName(field.name, name, length);
     };
