@@ -113,10 +113,57 @@ void BM_Floor_MemcpyTraceBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor_MemcpyTraceBytes);
 
+// What any checked Unflatten does at the least, plainly written: walk the fields, each length
+// checked against what remains, and copy the bytes. No names, no table, no message. Where a
+// field ends depends on three loads of its own (name length, item count, item size), each
+// after the one before. The walk reads the caller's bytes: read from the copy just made, its
+// loads would wait for the copy's stores.
+uint32 WordAt(const char* at) {
+    uint32 word;
+    memcpy(&word, at, sizeof(word));
+    return word;
+}
+
+bool WalkFields(const char* image, size_t size) {
+    if (size < 16 || WordAt(image) != 0x47534D57 || WordAt(image + 4) != 1) return false;
+    const uint32 fields = WordAt(image + 12);
+    size_t at = 16;
+    for (uint32 i = 0; i < fields; i++) {
+        if (size - at < 16) return false;
+        const uint32 nameLength = WordAt(image + at + 8);
+        if (nameLength > size - at - 16) return false;
+        at += 12 + nameLength;
+        const uint32 items = WordAt(image + at);
+        at += 4;
+        for (uint32 j = 0; j < items; j++) {
+            if (size - at < 4) return false;
+            const uint32 itemSize = WordAt(image + at);
+            if (itemSize > size - at - 4) return false;
+            at += 4 + itemSize;
+        }
+    }
+    return at == size;
+}
+
+void BM_Floor_CopyAndWalkTraceBytes(benchmark::State& state) {
+    std::string bytes = TraceBytes();
+    std::vector<char> copy(bytes.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WalkFields(bytes.data(), bytes.size()));
+        memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_Floor_CopyAndWalkTraceBytes);
+
 using wisp_bench::Comparison;
 const Comparison kComparisons[] = {
     {"BM_Message_BuildAndFlatten", "BM_Floor_MemcpyTraceBytes", 0, 0},
     {"BM_Message_Unflatten", "BM_Floor_MemcpyTraceBytes", 5, 0},
+    {"BM_Message_Unflatten", "BM_Floor_CopyAndWalkTraceBytes", 0, 0},
+    {"BM_Floor_CopyAndWalkTraceBytes", "BM_Floor_MemcpyTraceBytes", 0, 0},
     {"BM_Message_UnflattenAndRead", "BM_Floor_MemcpyTraceBytes", 0, 0},
     {"BM_Viewer_DecodeTrace", "BM_Floor_MemcpyTraceBytes", 0, 0},
 };
