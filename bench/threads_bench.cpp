@@ -34,14 +34,15 @@
 
 namespace {
 
+using wisp_bench::AllowedCpus;
 using wisp_bench::kCategory;
+using wisp_bench::kViewerCapacity;
+using wisp_bench::kViewerReadBuffer;
+using wisp_bench::PinTo;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxThreads = 64;
-// What wisp-view asks of its port, and its reading thread's buffer and wait
-// (tools/wisp-view/Session.cpp, sources/ReceiveThread.cpp).
-constexpr int32 kViewerCapacity = 65536;
-constexpr size_t kReadBuffer = size_t{16} << 20;
+// The wait of wisp-view's reading thread (tools/wisp-view/sources/ReceiveThread.cpp).
 constexpr bigtime_t kReadWait = 100000;
 // A lane of the viewer's ring (2 MiB) holds about 8000 of these traces (four cells each). The
 // messages on their way never exceed kMaxInFlight plus what the other threads wrote since they
@@ -79,24 +80,6 @@ struct PacedRun {
 PacedRun gRun;
 double gOneThreadRate = 0;  // traces per second with one thread, from this run
 
-// The CPUs the program may use, in order.
-std::vector<int> AllowedCpus() {
-    cpu_set_t allowed;
-    std::vector<int> cpus;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; cpu++) {
-        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
-    }
-    return cpus;
-}
-
-void PinTo(pthread_t thread, int cpu) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    pthread_setaffinity_np(thread, sizeof(one), &one);
-}
-
 // Keeps the calling benchmark thread to a CPU of its own while it lives, when the program may
 // use more CPUs than the benchmark has threads (the last one is then the reader's).
 class CoreOfItsOwn {
@@ -121,7 +104,7 @@ private:
 
 void StartReader() {
     gRun.reader = std::thread([] {
-        std::vector<char> buffer(kReadBuffer);
+        std::vector<char> buffer(kViewerReadBuffer);
         while (!gRun.stop.load(std::memory_order_relaxed)) {
             int32 count = 0;
             if (wisp_read_port_messages(gRun.port, buffer.data(), buffer.size(), &count,

@@ -55,6 +55,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/BenchViewer.h"
+
 extern char** environ;
 
 namespace {
@@ -85,8 +87,7 @@ __attribute__((section(".preinit_array"),
                used)) void (*const kPreinit)(int, char**, char**) = &StartInOwnNamespace;
 
 constexpr int kSenderThreads = 2;
-// The buffer of the viewer's reading thread (tools/wisp-view/sources/ReceiveThread.cpp).
-constexpr size_t kViewerReadBuffer = 16 << 20;
+using wisp_bench::kViewerReadBuffer;
 constexpr auto kWindow = std::chrono::milliseconds(250);
 constexpr auto kWarmUp = std::chrono::milliseconds(300);
 

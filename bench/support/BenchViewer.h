@@ -4,14 +4,25 @@
 #define WISP_BENCH_BENCH_VIEWER_H
 
 #include <OS.h>
+#include <pthread.h>
+#include <stddef.h>
 #include <wisp/Protocol.h>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace wisp_bench {
 
 constexpr int32 kCategory = 7;
+// What wisp-view asks of its port, and its reading thread's buffer
+// (tools/wisp-view/Session.cpp, sources/ReceiveThread.cpp).
+constexpr int32 kViewerCapacity = 65536;
+constexpr size_t kViewerReadBuffer = size_t{16} << 20;
+
+// The CPUs the program may use, in order; and one thread kept to one of them.
+std::vector<int> AllowedCpus();
+void PinTo(pthread_t thread, int cpu);
 
 class BenchViewer {
 public:
